@@ -1,0 +1,101 @@
+// The engine: display and device set-up (hardware device first, software second), the scene's
+// root, camera and light frames, rendering with an overlay event and a frame-rate figure,
+// rebuilding on resize, the sound device and effect buffers, full-screen set-up and display
+// enumerations, and mesh and surface helpers. Set-up and sound methods never throw to their
+// caller: they announce each step with Attemt4, report a failure with Error4("Error in " + step)
+// and return False or an empty reference.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/vb.h"
+#include "platform/dx/dx7.h"
+
+namespace gm {
+
+// The engine's events, raised synchronously on the caller's thread (the old WithEvents sink).
+class BDirectxEvents {
+ public:
+  virtual ~BDirectxEvents() = default;
+  virtual void DirecXNotInstalled() {}
+  virtual void PostRender() {}
+  virtual void Error4(const std::string& Errstr) { (void)Errstr; }
+  virtual void Attemt4(const std::string& Attemtstr) { (void)Attemtstr; }
+};
+
+class BDirectx {
+ public:
+  // The sink receives events from construction on, so a failure while the scene is created
+  // reaches it. Null: events go nowhere until SetEvents.
+  explicit BDirectx(BDirectxEvents* events = nullptr);
+  ~BDirectx();
+  BDirectx(const BDirectx&) = delete;
+  BDirectx& operator=(const BDirectx&) = delete;
+  void SetEvents(BDirectxEvents* events) { mEvents = events; }  // null detaches
+
+  // Sound.
+  void InitDsound70();
+  plat::SoundBufferPtr Create2DsBuffromfile70(const std::string& Sfile);
+  plat::Sound3DBufferPtr Create3DSBUFfrom2Dbuf70(const plat::SoundBufferPtr& Buf);
+
+  // Display set-up.
+  Boolean StartWindowed();
+  Boolean InitWindowed(const std::string& ddrawguid, const std::string& d3dguid);
+  Boolean InitFullScreen(const std::string& ddrawguid, const std::string& d3dguid, int32_t W,
+                         int32_t h, int32_t bpp, Boolean TripleBuffering);
+
+  // Accessors.
+  plat::DirectX7Ptr dX();
+  plat::DirectDrawPtr DDraw() const { return mDDraw; }
+  plat::SurfacePtr BackBuffer() const { return mBackBuffer; }
+  plat::Direct3DRMPtr D3DRM() const { return mD3DRM; }
+  plat::DevicePtr Device() const { return mDevice; }
+  plat::ViewportPtr Viewport() const { return mViewport; }
+  plat::FramePtr DirLightFrame() const { return mDirLightFrame; }
+  plat::FramePtr SceneFrame() const { return mSceneFrame; }
+  plat::FramePtr CameraFrame() const { return mCameraFrame; }
+  plat::LightPtr DirLight() const { return mDirLight; }
+  plat::LightPtr AmbientLight() const { return mAmbientLight; }
+  Boolean Use3DHardware() const { return ToBoolean(!mSoftwareOnly); }
+  void Use3DHardware(Boolean b) { mSoftwareOnly = !b; }
+  Boolean UseBackBuffer() const { return ToBoolean(!mNoBackBuffer); }
+  void UseBackBuffer(Boolean b) { mNoBackBuffer = !b; }
+  const std::string& DirectDrawGuid() const { return mDirectDrawGuid; }
+  const std::string& Direct3DGuid() const { return mDirect3DGuid; }
+
+  // Enumerations (empty on any failure).
+  std::vector<std::string> Devices(const std::string& ddrawguid);
+  std::vector<plat::DirectX7::Adapter> VideoCards();
+  std::vector<plat::DirectDraw::DisplayMode> DisplayModes(const std::string& ddrawguid);
+
+  Boolean IsFullScreen() const { return ToBoolean(mIsFullScreen); }
+  float FPS() const { return mFPS; }
+  void Render();
+  void hWnd(int32_t handle) { mHWnd = handle; }
+  void Resize(int32_t W, int32_t h);
+
+  // Mesh and surface helpers.
+  void GetBoundingBox(const plat::FramePtr& frame, float& xmin, float& ymin, float& zmin,
+                      float& xMax, float& yMax, float& zmax);
+  plat::MeshPtr CreateSheetMesh(int16_t nSides, float Height, float Width, float TU, float TV);
+  plat::SurfacePtr CreateDDSFromBMP4(const std::string& Sfile, int32_t SWidth, int32_t Sheight,
+                                     int32_t Memoryusage);
+  plat::SurfacePtr CreateDDSFromCDIBFILE4(const std::string& file, int32_t& SWID, int32_t& SHei,
+                                          int32_t Memoryusage);
+
+  // Sound members (public, as the game reads them).
+  plat::DirectSoundPtr DSOUND70;
+  plat::SoundBufferPtr DsoundPri70;
+  plat::Sound3DListenerPtr DsoundLis70;
+
+ private:
+  // The implementation adds the private members and operations it needs (mDX, mDDraw, ...,
+  // NoteAttempt, CreateDeviceForWindow, ReleaseDisplay, ReleaseScene, SaveRenderState,
+  // RestoreRenderState, SetDefaultQuality, CreateScene, CreateDDSFromDIB).
+#include "engine/BDirectx_members.inc"
+};
+
+}  // namespace gm

@@ -1,0 +1,28 @@
+// Named failure injection, so that tests can walk every step text and event sequence of the
+// engine: a platform operation calls CheckFailPoint("CreateSurface") first, and throws gm::Error
+// when a test has armed that name. Costs one hash lookup only while something is armed.
+#pragma once
+
+#include <string>
+
+namespace gm::plat {
+
+void ArmFailPoint(const std::string& operation, int afterCalls = 0);  // fail the (n+1)th call
+void DisarmFailPoint(const std::string& operation);
+void DisarmAllFailPoints();
+// Throws gm::Error("<operation> failed (injected)") when armed and due.
+void CheckFailPoint(const char* operation);
+
+// Arms for one scope.
+class ScopedFailPoint {
+ public:
+  explicit ScopedFailPoint(std::string op, int afterCalls = 0) : op_(std::move(op)) {
+    ArmFailPoint(op_, afterCalls);
+  }
+  ~ScopedFailPoint() { DisarmFailPoint(op_); }
+
+ private:
+  std::string op_;
+};
+
+}  // namespace gm::plat

@@ -1,0 +1,34 @@
+// Fonts by family name through fontconfig, drawn with SDL2_ttf. Sizes are points at 96 dpi.
+// A missing face gets fontconfig's substitute ("Comic Sans MS" resolves to Comic Neue).
+// The symbol font "Marlett" is not on Linux: its captions "5" and "6" draw an up- and a
+// down-pointing triangle.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gm::forms {
+
+struct Font {
+  std::string name = "MS Sans Serif";
+  double size = 8.25;  // points
+  bool bold = false;
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+// A text rendered to pixels: 0xAARRGGBB, top row first, alpha from the glyph coverage.
+struct TextImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+};
+
+// Renders text in a colour (0x00RRGGBB) with a transparent background. Never fails: an empty
+// text gives an empty image. Results of the same (text, font, colour) are cached.
+const TextImage& RenderText(const std::string& text, const Font& font, uint32_t rgb);
+
+// The file fontconfig chose for a font (for tests and the README).
+std::string ResolveFontFile(const Font& font);
+
+}  // namespace gm::forms

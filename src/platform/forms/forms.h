@@ -1,0 +1,229 @@
+// Our forms runtime on SDL2: windows, controls, timers, event processing and ending the game.
+// Everything runs on one thread. Handlers run only inside ProcessEvents() (or inside the
+// Application's own idle loop), never in the middle of other code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/font.h"
+
+struct SDL_Window;  // opaque to users of this header
+
+namespace gm::forms {
+
+using Color = uint32_t;  // 0x00RRGGBB
+inline constexpr Color Rgb(int r, int g, int b) {
+  return (Color(r) << 16) | (Color(g) << 8) | Color(b);
+}
+// The desktop's highlight-text colour (Windows system colour 14); white on desktops that don't say.
+Color SystemHighlightText();
+// The desktop's button-text colour; black on desktops that don't say.
+Color SystemButtonText();
+
+inline constexpr int kTwipsPerPixel = 15;
+
+class Window;
+
+// A rectangle in a window's client pixels.
+struct Bounds {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Contains(int x, int y) const {
+    return x >= left && y >= top && x < left + width && y < top + height;
+  }
+};
+
+class Control {
+ public:
+  virtual ~Control() = default;
+  const std::string& Name() const { return name_; }
+  Bounds bounds;
+  bool visible = true;
+  void SetBoundsTwips(int left, int top, int width, int height);  // 15 twips a pixel
+  Window* Parent() const { return parent_; }
+
+  std::function<void()> onClick;
+  std::function<void(int x, int y)> onMouseMove;  // x, y relative to the control
+
+ protected:
+  friend class Window;
+  std::string name_;
+  Window* parent_ = nullptr;
+};
+
+enum class Alignment { Left, Center, Right };
+
+class Label : public Control {
+ public:
+  std::string caption;
+  Font font;  // face name, size in points (96 dpi), bold
+  Color foreColor = Rgb(0, 0, 0);
+  Color backColor = Rgb(255, 255, 255);
+  bool backTransparent = false;
+  Alignment alignment = Alignment::Center;
+};
+
+// A picture: 32-bit RGBA pixels loaded from a file or made in memory.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgba;  // row-major, top row first, 0xAARRGGBB
+  static std::shared_ptr<Picture> Load(const std::string& path);  // throws gm::Error
+};
+
+class PictureBox : public Control {
+ public:
+  std::shared_ptr<Picture> picture;
+  Color backColor = Rgb(0, 0, 0);
+  // Coordinate scale (ScaleWidth/ScaleHeight); the game sets it equal to the client size.
+  double scaleWidth = 0, scaleHeight = 0;
+  // The native handle the engine binds its display to (the old hWnd): a 32-bit id that
+  // forms::NativeWindowOf() resolves.
+  int32_t hWnd() const { return hwnd_; }
+
+ private:
+  friend class Window;
+  int32_t hwnd_ = 0;
+};
+
+class CheckBox : public Control {
+ public:
+  std::string caption;
+  Font font;
+  Color foreColor = Rgb(0, 0, 0);
+  Color backColor = Rgb(255, 255, 255);
+  int value = 0;  // 0 unchecked, 1 checked; a click toggles it, then onClick runs
+};
+
+// A file list (never drawn): items of a folder matching a pattern, alphabetical without regard
+// to case; the pattern matches without regard to case, as the old runtime did.
+class FileListBox {
+ public:
+  void SetPath(const std::string& folder);  // read back without a trailing separator
+  const std::string& Path() const { return path_; }
+  void SetPattern(const std::string& pattern);  // e.g. "*.mzr"
+  int ListCount() const { return static_cast<int>(items_.size()); }
+  const std::string& List(int i) const { return items_.at(i); }
+
+ private:
+  void Refresh();
+  std::string path_, pattern_ = "*.*";
+  std::vector<std::string> items_;
+};
+
+class ImageList {
+ public:
+  void Add(std::shared_ptr<Picture> p) { images_.push_back(std::move(p)); }
+  int Count() const { return static_cast<int>(images_.size()); }
+  std::shared_ptr<Picture> ListImage(int oneBased) const { return images_.at(oneBased - 1); }
+
+ private:
+  std::vector<std::shared_ptr<Picture>> images_;
+};
+
+// Ticks run only inside event processing; ticks that fell due while nobody processed events
+// coalesce into one, as the old runtime's timer messages did.
+class Timer {
+ public:
+  int interval = 0;  // ms
+  void SetEnabled(bool on);
+  bool Enabled() const { return enabled_; }
+  std::function<void()> onTimer;
+
+ private:
+  friend class Application;
+  bool enabled_ = false;
+  uint32_t due_ = 0;
+};
+
+class Window {
+ public:
+  // openGL: the window gets an OpenGL 3.3 core context (the game window, whose render surface
+  // the engine draws on); other windows are painted in software.
+  Window(std::string name, std::string title, int clientWidth, int clientHeight,
+         bool openGL = false);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void Load();  // creates the native window (hidden) and runs onLoad once
+  void Show();
+  void Hide();
+  void Unload();  // destroys the native window; onLoad runs again on the next Load
+  bool Loaded() const;
+  bool Visible() const;
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int w, int h);  // raises onResize like a user's resize
+  void Centre();
+  Color backColor = Rgb(0, 0, 0);
+  void SetCursorImage(std::shared_ptr<Picture> cursor32x32);  // custom pointer over this window
+
+  // Controls, drawn in the order added; hit-tested last-added first.
+  Label& AddLabel(const std::string& name);
+  PictureBox& AddPictureBox(const std::string& name);
+  CheckBox& AddCheckBox(const std::string& name);
+  Control* Find(const std::string& name);
+  Control* ControlAt(int x, int y);  // the visible control under a client point, or null
+
+  // Events.
+  std::function<void()> onLoad;
+  std::function<void()> onResize;
+  // Query-unload: the close button or the system closes the window; set cancel to keep it.
+  std::function<void(bool& cancel)> onQueryUnload;
+  std::function<void(int keyCode, int shift)> onKeyDown, onKeyUp;  // Windows virtual-key codes
+
+  // Synthetic input, for tests and the replay driver: delivered as if the user did it, at the
+  // next ProcessEvents.
+  void InjectMouseMove(int x, int y);
+  void InjectClick(int x, int y);
+  void InjectKey(int vk, bool down);
+  void InjectClose();
+
+  // Paints the controls into the window now (software windows present at once; the GL window
+  // draws them as its background until the engine presents frames of its own).
+  void Paint();
+  // Reads back the window's client pixels as 0x00RRGGBB, top row first (for tests, screenshots).
+  std::vector<uint32_t> ReadPixels() const;
+
+  SDL_Window* NativeWindow() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string name_;
+  friend class Application;
+};
+
+// Resolves the 32-bit handle of a picture box (the engine's hWnd) to its window.
+struct NativeTarget {
+  SDL_Window* window = nullptr;
+  Window* form = nullptr;
+  PictureBox* box = nullptr;
+};
+NativeTarget NativeWindowOf(int32_t hwnd);
+
+class Application {
+ public:
+  static Application& Instance();
+  // Starts SDL's video (offscreen under SDL_VIDEODRIVER=offscreen) if not started yet.
+  void Init();
+  // Loads and shows the start-up window, runs its load handler, then runs the idle event loop
+  // until the game ends. Returns the exit status (0 for a normal end).
+  int Run(Window& startup);
+  // Dispatches every pending window, key, mouse and timer event, then returns (DoEvents).
+  void ProcessEvents();
+  // Ends the game at once: throws gm::EndGame, which unwinds to Run; no further handler runs.
+  [[noreturn]] void End(int status = 0);
+  void RegisterTimer(Timer* t);
+  void UnregisterTimer(Timer* t);
+  // Called at the start of every turn of ProcessEvents (the replay driver's script hook).
+  std::function<void()> beforeProcessEvents;
+};
+
+inline void DoEvents() { Application::Instance().ProcessEvents(); }
+
+}  // namespace gm::forms

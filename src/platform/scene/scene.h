@@ -1,0 +1,264 @@
+// The retained-mode scene graph: frames, meshes, faces, textures, materials and lights.
+//
+// Coordinates are left-handed with y up: a positive rotation about +y turns +x toward -z.
+// Points are row vectors: a frame's local transform maps its own coordinates to its parent's,
+// p_parent = p_local * M. "Before" combines a new transform in the frame's own coordinates
+// (M' = T * M: a rotation before turns the frame in place and keeps its position), "Replace"
+// discards the old one (M' = T), "After" applies it in the parent's coordinates (M' = M * T).
+//
+// Objects are reference-counted (shared_ptr); releasing means dropping the reference. A parent
+// frame holds its children, a frame holds its visuals and lights. Failing operations throw
+// gm::Error. Nothing here touches OpenGL: the renderer reads this data and keeps its own caches,
+// keyed by the objects' change counters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/vb.h"
+
+namespace gm::plat {
+
+using Vec3 = gm::Vector;
+
+struct Matrix4 {
+  std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // row-major
+  float& at(int r, int c) { return m[r * 4 + c]; }
+  float at(int r, int c) const { return m[r * 4 + c]; }
+  static Matrix4 Identity() { return {}; }
+  friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
+  Vec3 TransformPoint(const Vec3& p) const;  // p * M
+  Vec3 TransformDirection(const Vec3& d) const;
+  Matrix4 Inverse() const;
+};
+
+enum class CombineType { Replace = 0, Before = 1, After = 2 };
+
+struct ColorRGBA {
+  float r = 1, g = 1, b = 1, a = 1;
+  friend bool operator==(const ColorRGBA&, const ColorRGBA&) = default;
+};
+// 0x00RRGGBB (or 0xAARRGGBB) to floats.
+ColorRGBA ColorFromPacked(uint32_t packed);
+
+// Counts every change of scene data, so that the renderer can tell static frames from moving
+// ones and rebuild its batches only when something changed.
+uint64_t NextChangeStamp();
+
+class Texture {
+ public:
+  // The name as the caller wrote it (the path given, or "body.bmp" as a mesh file wrote it).
+  const std::string& GetName() const { return name_; }
+  const std::string& Path() const { return path_; }  // the file it was read from
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // 0xAARRGGBB, top row first.
+  const std::vector<uint32_t>& Pixels() const { return pixels_; }
+  // Reads an image file (BMP and whatever SDL2_image reads); throws gm::Error naming the file.
+  static std::shared_ptr<Texture> FromFile(const std::string& path, const std::string& name);
+  static std::shared_ptr<Texture> FromPixels(std::string name, int w, int h,
+                                             std::vector<uint32_t> argb);
+  mutable uint32_t rendererHandle = 0;  // owned by the renderer
+
+ private:
+  std::string name_, path_;
+  int width_ = 0, height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// One colour term besides the face colour: we use it as the specular colour with its power.
+// Under a full-white ambient light textured faces stay fully readable: the specular highlight of
+// the point light only adds a little on top.
+class Material {
+ public:
+  void SetPower(float p) { power_ = p; }
+  float GetPower() const { return power_; }
+  void SetSpecular(float r, float g, float b) { specular_ = {r, g, b, 1}; }
+  ColorRGBA GetSpecular() const { return specular_; }
+  void SetEmissive(float r, float g, float b) { emissive_ = {r, g, b, 1}; }
+  ColorRGBA GetEmissive() const { return emissive_; }
+
+ private:
+  float power_ = 0;
+  ColorRGBA specular_{0, 0, 0, 1}, emissive_{0, 0, 0, 1};
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+enum class LightType { Ambient = 0, Point = 1, Spot = 2, Directional = 3, ParallelPoint = 4 };
+
+class Light {
+ public:
+  Light(LightType type, float r, float g, float b) : type_(type), color_{r, g, b, 1} {}
+  void SetType(LightType t) { type_ = t; }
+  LightType GetType() const { return type_; }
+  void SetColorRGB(float r, float g, float b) { color_ = {r, g, b, 1}; }
+  ColorRGBA GetColor() const { return color_; }
+
+ private:
+  LightType type_;
+  ColorRGBA color_;
+};
+using LightPtr = std::shared_ptr<Light>;
+
+class Visual {
+ public:
+  virtual ~Visual() = default;
+  uint64_t changeStamp = NextChangeStamp();
+};
+using VisualPtr = std::shared_ptr<Visual>;
+
+class Mesh;
+
+// A polygon of N vertices with its own colour (white by default) and texture. Before it is added
+// to a mesh it keeps its own vertex positions; AddFace appends them to the mesh's vertex list.
+class Face {
+ public:
+  void AddVertex(float x, float y, float z);
+  int GetVertexCount() const;
+  Vec3 GetVertex(int i) const;
+  void SetTexture(TexturePtr t);
+  TexturePtr GetTexture() const { return texture_; }
+  void SetColorRGB(float r, float g, float b);
+  void SetColor(ColorRGBA c);
+  ColorRGBA GetColor() const { return color_; }
+  Mesh* Owner() const { return mesh_; }
+  // Indices into the owner mesh's vertices, in the face's order (valid once added).
+  const std::vector<int>& Indices() const { return indices_; }
+
+ private:
+  friend class Mesh;
+  std::vector<Vec3> pending_;  // vertices before the face is added to a mesh
+  std::vector<int> indices_;
+  TexturePtr texture_;
+  ColorRGBA color_{1, 1, 1, 1};
+  Mesh* mesh_ = nullptr;
+};
+using FacePtr = std::shared_ptr<Face>;
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal{0, 0, 0};  // zero: the renderer computes face normals
+  float u = 0, v = 0;
+};
+
+class Mesh : public Visual {
+ public:
+  // Appends the face's vertices (in order) to this mesh and takes the face.
+  void AddFace(FacePtr face);
+  // Adds a face over existing vertex indices (mesh files share vertices between faces).
+  FacePtr AddFaceIndexed(const std::vector<int>& indices);
+  int AddVertex(const MeshVertex& v);
+  int GetVertexCount() const { return static_cast<int>(vertices_.size()); }
+  const MeshVertex& GetVertex(int i) const { return vertices_.at(i); }
+  // Texture coordinates per mesh vertex by index, in the order the vertices were added.
+  void SetTextureCoordinates(int index, float u, float v);
+  void SetNormal(int index, Vec3 n);
+  void SetMaterial(MaterialPtr m);
+  MaterialPtr GetMaterial() const { return material_; }
+  void SetColorRGB(float r, float g, float b);  // every face
+  int GetFaceCount() const { return static_cast<int>(faces_.size()); }
+  FacePtr GetFace(int i) const { return faces_.at(i); }
+  const std::vector<FacePtr>& Faces() const { return faces_; }
+  // Axis-aligned bounding box of the vertices in the mesh's own coordinates.
+  void GetBox(Vec3& min, Vec3& max) const;
+  void Touch() { changeStamp = NextChangeStamp(); }
+
+ private:
+  std::vector<MeshVertex> vertices_;
+  std::vector<FacePtr> faces_;
+  MaterialPtr material_;
+};
+using MeshPtr = std::shared_ptr<Mesh>;
+
+enum class FogMode { None = 0, Exponential = 1, ExponentialSquared = 2, Linear = 3 };
+
+struct SceneSettings {
+  uint32_t background = 0;  // 0x00RRGGBB
+  bool fogEnabled = false;
+  int fogMethod = 1;  // 1 vertex, 2 table (per pixel)
+  FogMode fogMode = FogMode::Linear;
+  uint32_t fogColor = 0;
+  float fogStart = 0, fogEnd = 1, fogDensity = 1;
+};
+
+class Frame;
+using FramePtr = std::shared_ptr<Frame>;
+
+class Frame : public std::enable_shared_from_this<Frame> {
+ public:
+  // Creates a frame under a parent (null: a root with no parent).
+  static FramePtr Create(const FramePtr& parent);
+  ~Frame();
+
+  FramePtr GetParent() const { return parent_.lock(); }
+  const std::vector<FramePtr>& Children() const { return children_; }
+  void AddChild(const FramePtr& child);  // moves child here, keeping its local transform
+  void DeleteChild(const FramePtr& child);
+
+  // Transforms.
+  void AddTranslation(CombineType c, float x, float y, float z);
+  void AddRotation(CombineType c, float ax, float ay, float az, float radians);
+  void AddScale(CombineType c, float sx, float sy, float sz);
+  void AddTransform(CombineType c, const Matrix4& m);
+  const Matrix4& GetLocalTransform() const { return local_; }
+  void SetLocalTransform(const Matrix4& m);
+  Matrix4 GetWorldTransform() const;  // local to the root's coordinates
+
+  // Position of this frame's origin in ref's coordinates (ref null: the parent's).
+  Vec3 GetPosition(const Frame* ref) const;
+  // Puts the origin at p given in ref's coordinates (ref may be this frame itself).
+  void SetPosition(const Frame* ref, float x, float y, float z);
+  // Orientation from a direction (normalised; becomes +z) and an up vector (made orthogonal;
+  // becomes +y), both in ref's coordinates. Scale is dropped, as the old scene graph did.
+  void SetOrientation(const Frame* ref, float dx, float dy, float dz, float ux, float uy,
+                      float uz);
+  void GetOrientation(const Frame* ref, Vec3& dir, Vec3& up) const;
+  // Turns +z toward the target's origin, keeping up near ref's +y.
+  void LookAt(const Frame* target, const Frame* ref, int constraint = 0);
+
+  // Contents.
+  void AddVisual(VisualPtr v);
+  void DeleteVisual(const VisualPtr& v);
+  int GetVisualCount() const { return static_cast<int>(visuals_.size()); }
+  const std::vector<VisualPtr>& Visuals() const { return visuals_; }
+  void AddLight(LightPtr l);
+  void DeleteLight(const LightPtr& l);
+  const std::vector<LightPtr>& Lights() const { return lights_; }
+
+  // Material override: only the diffuse alpha (the ghosts' translucency).
+  void SetMaterialOverrideAlpha(bool enabled, float alpha);
+  bool HasAlphaOverride() const { return alpha_override_; }
+  float OverrideAlpha() const { return override_alpha_; }
+
+  // Scene settings, used on the root frame.
+  void SetSceneBackground(uint32_t rgb) { scene_.background = rgb; }
+  void SetSceneFogEnable(bool on) { scene_.fogEnabled = on; }
+  void SetSceneFogMethod(int method) { scene_.fogMethod = method; }
+  void SetSceneFogMode(FogMode mode) { scene_.fogMode = mode; }
+  void SetSceneFogColor(uint32_t rgb) { scene_.fogColor = rgb; }
+  void SetSceneFogParams(float start, float end, float density);
+  const SceneSettings& Scene() const { return scene_; }
+
+  // Bumped whenever the transform, the visuals, the lights or the override change.
+  uint64_t changeStamp = NextChangeStamp();
+  // Bumped whenever this frame or anything below it changes (the renderer's quick test).
+  uint64_t subtreeStamp = changeStamp;
+
+ private:
+  Frame() = default;
+  void Changed();
+  std::weak_ptr<Frame> parent_;
+  std::vector<FramePtr> children_;
+  Matrix4 local_;
+  std::vector<VisualPtr> visuals_;
+  std::vector<LightPtr> lights_;
+  bool alpha_override_ = false;
+  float override_alpha_ = 1;
+  SceneSettings scene_;
+};
+
+}  // namespace gm::plat

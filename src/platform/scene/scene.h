@@ -29,9 +29,18 @@ struct Matrix4 {
   float& at(int r, int c) { return m[r * 4 + c]; }
   float at(int r, int c) const { return m[r * 4 + c]; }
   static Matrix4 Identity() { return {}; }
+  static Matrix4 Translation(float x, float y, float z);
+  static Matrix4 Scale(float sx, float sy, float sz);
+  // A rotation about an axis through the origin (normalised here; a zero axis throws gm::Error).
+  // Left-handed: a positive angle about +y turns +x toward -z.
+  static Matrix4 Rotation(float ax, float ay, float az, float radians);
+  // a * b: apply a first, then b (row vectors).
   friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
-  Vec3 TransformPoint(const Vec3& p) const;  // p * M
-  Vec3 TransformDirection(const Vec3& d) const;
+  Vec3 TransformPoint(const Vec3& p) const;      // p * M, translation included
+  Vec3 TransformDirection(const Vec3& d) const;  // d * M without the translation row
+  Vec3 Translation() const { return {m[12], m[13], m[14]}; }
+  void SetTranslation(const Vec3& t);
+  // Throws gm::Error when the matrix is singular (e.g. a zero scale).
   Matrix4 Inverse() const;
 };
 
@@ -115,6 +124,8 @@ class Mesh;
 
 // A polygon of N vertices with its own colour (white by default) and texture. Before it is added
 // to a mesh it keeps its own vertex positions; AddFace appends them to the mesh's vertex list.
+// Once added, changing the colour or texture marks the owner mesh changed (Mesh::Touch); adding
+// a vertex to a face that already belongs to a mesh throws gm::Error.
 class Face {
  public:
   void AddVertex(float x, float y, float z);
@@ -147,14 +158,22 @@ struct MeshVertex {
 
 class Mesh : public Visual {
  public:
-  // Appends the face's vertices (in order) to this mesh and takes the face.
+  Mesh() = default;
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+  ~Mesh() override;  // faces still held elsewhere forget their owner
+  // Appends the face's vertices (in order) to this mesh and takes the face. A face with fewer
+  // than three vertices, or one that already belongs to a mesh, throws gm::Error.
   void AddFace(FacePtr face);
-  // Adds a face over existing vertex indices (mesh files share vertices between faces).
+  // Adds a face over existing vertex indices (mesh files share vertices between faces). Any
+  // count is kept as the file gives it (the renderer draws faces of three or more vertices);
+  // an index outside the vertex list throws gm::Error.
   FacePtr AddFaceIndexed(const std::vector<int>& indices);
   int AddVertex(const MeshVertex& v);
   int GetVertexCount() const { return static_cast<int>(vertices_.size()); }
   const MeshVertex& GetVertex(int i) const { return vertices_.at(i); }
   // Texture coordinates per mesh vertex by index, in the order the vertices were added.
+  // An index outside the vertex list throws gm::Error.
   void SetTextureCoordinates(int index, float u, float v);
   void SetNormal(int index, Vec3 n);
   void SetMaterial(MaterialPtr m);
@@ -163,8 +182,10 @@ class Mesh : public Visual {
   int GetFaceCount() const { return static_cast<int>(faces_.size()); }
   FacePtr GetFace(int i) const { return faces_.at(i); }
   const std::vector<FacePtr>& Faces() const { return faces_; }
-  // Axis-aligned bounding box of the vertices in the mesh's own coordinates.
+  // Axis-aligned bounding box of the vertices in the mesh's own coordinates (all zero when the
+  // mesh is empty).
   void GetBox(Vec3& min, Vec3& max) const;
+  // Marks the geometry changed; every mutating call above does this itself.
   void Touch() { changeStamp = NextChangeStamp(); }
 
  private:
@@ -196,7 +217,10 @@ class Frame : public std::enable_shared_from_this<Frame> {
 
   FramePtr GetParent() const { return parent_.lock(); }
   const std::vector<FramePtr>& Children() const { return children_; }
-  void AddChild(const FramePtr& child);  // moves child here, keeping its local transform
+  // Moves child here, keeping its local transform. Adding the frame itself or one of its
+  // ancestors throws gm::Error (it would make a cycle).
+  void AddChild(const FramePtr& child);
+  // Detaches child (it becomes a root); a frame that is not a child is ignored.
   void DeleteChild(const FramePtr& child);
 
   // Transforms.
@@ -207,6 +231,8 @@ class Frame : public std::enable_shared_from_this<Frame> {
   const Matrix4& GetLocalTransform() const { return local_; }
   void SetLocalTransform(const Matrix4& m);
   Matrix4 GetWorldTransform() const;  // local to the root's coordinates
+  // Maps this frame's coordinates to ref's (ref null: to the parent's, i.e. the local transform).
+  Matrix4 TransformTo(const Frame* ref) const;
 
   // Position of this frame's origin in ref's coordinates (ref null: the parent's).
   Vec3 GetPosition(const Frame* ref) const;
@@ -214,10 +240,11 @@ class Frame : public std::enable_shared_from_this<Frame> {
   void SetPosition(const Frame* ref, float x, float y, float z);
   // Orientation from a direction (normalised; becomes +z) and an up vector (made orthogonal;
   // becomes +y), both in ref's coordinates. Scale is dropped, as the old scene graph did.
-  void SetOrientation(const Frame* ref, float dx, float dy, float dz, float ux, float uy,
-                      float uz);
+  void SetOrientation(const Frame* ref, float dx, float dy, float dz, float ux, float uy, float uz);
   void GetOrientation(const Frame* ref, Vec3& dir, Vec3& up) const;
-  // Turns +z toward the target's origin, keeping up near ref's +y.
+  // Turns +z toward the target's origin, keeping up near ref's +y (ref null: the parent's).
+  // Keeps the position; a target at the frame's own origin leaves the frame unchanged.
+  // The constraint is accepted and ignored: every constraint keeps the roll at zero.
   void LookAt(const Frame* target, const Frame* ref, int constraint = 0);
 
   // Contents.
@@ -235,17 +262,21 @@ class Frame : public std::enable_shared_from_this<Frame> {
   float OverrideAlpha() const { return override_alpha_; }
 
   // Scene settings, used on the root frame.
-  void SetSceneBackground(uint32_t rgb) { scene_.background = rgb; }
-  void SetSceneFogEnable(bool on) { scene_.fogEnabled = on; }
-  void SetSceneFogMethod(int method) { scene_.fogMethod = method; }
-  void SetSceneFogMode(FogMode mode) { scene_.fogMode = mode; }
-  void SetSceneFogColor(uint32_t rgb) { scene_.fogColor = rgb; }
+  void SetSceneBackground(uint32_t rgb);
+  void SetSceneFogEnable(bool on);
+  void SetSceneFogMethod(int method);
+  void SetSceneFogMode(FogMode mode);
+  void SetSceneFogColor(uint32_t rgb);
   void SetSceneFogParams(float start, float end, float density);
   const SceneSettings& Scene() const { return scene_; }
 
-  // Bumped whenever the transform, the visuals, the lights or the override change.
+  // Bumped whenever the transform, the visuals, the lights, the override, the scene settings or
+  // the parent change. A frame's world transform changed when its own changeStamp or one of its
+  // ancestors' did. Mesh contents carry their own stamp (Visual::changeStamp): meshes are shared
+  // between frames, so a mesh edit does not reach the frames that show it.
   uint64_t changeStamp = NextChangeStamp();
-  // Bumped whenever this frame or anything below it changes (the renderer's quick test).
+  // Set to the newest changeStamp of this frame or anything below it (children added or removed
+  // included): an unchanged subtreeStamp means nothing in the subtree changed.
   uint64_t subtreeStamp = changeStamp;
 
  private:

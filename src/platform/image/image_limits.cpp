@@ -1,0 +1,50 @@
+#include "platform/image/image_limits.h"
+
+#include <cstdlib>
+
+#include "platform/core/error.h"
+
+namespace gm::plat::image_detail {
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t Le16(const unsigned char* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
+uint32_t Be32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+}  // namespace
+
+void CheckImageSize(const std::string& path, int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0)
+    throw Error("Cannot read image " + path + ": size " + std::to_string(width) + " x " +
+                std::to_string(height) + " is not a picture");
+  if (width > kMaxSide || height > kMaxSide || width * height * 4 > kMaxPixelBytes)
+    throw Error("Cannot read image " + path + ": size " + std::to_string(width) + " x " +
+                std::to_string(height) + " is too large");
+}
+
+void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t n) {
+  if (n >= 26 && head[0] == 'B' && head[1] == 'M') {
+    const uint32_t infoSize = Le32(head + 14);
+    if (infoSize == 12) {  // OS/2 core header: 16-bit sizes
+      CheckImageSize(path, Le16(head + 18), Le16(head + 20));
+    } else {
+      // Negative heights mean top-down rows.
+      const int64_t w = int32_t(Le32(head + 18));
+      const int64_t h = int32_t(Le32(head + 22));
+      CheckImageSize(path, w, h < 0 ? -h : h);
+    }
+    return;
+  }
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 24 && std::equal(kPng, kPng + 8, head) && std::equal(head + 12, head + 16, "IHDR"))
+    CheckImageSize(path, Be32(head + 16), Be32(head + 20));
+}
+
+}  // namespace gm::plat::image_detail

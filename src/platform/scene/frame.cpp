@@ -1,0 +1,267 @@
+// Frame tree, transforms and contents.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/core/error.h"
+#include "platform/scene/scene.h"
+
+namespace gm::plat {
+
+uint64_t NextChangeStamp() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
+FramePtr Frame::Create(const FramePtr& parent) {
+  FramePtr f(new Frame());
+  if (parent) parent->AddChild(f);
+  return f;
+}
+
+Frame::~Frame() = default;
+
+void Frame::Changed() {
+  changeStamp = NextChangeStamp();
+  for (Frame* f = this; f; f = f->parent_.lock().get()) f->subtreeStamp = changeStamp;
+}
+
+void Frame::AddChild(const FramePtr& child) {
+  if (!child) throw Error("AddChild: no frame given");
+  for (Frame* f = this; f; f = f->parent_.lock().get())
+    if (f == child.get()) throw Error("AddChild: a frame cannot become a child of itself");
+  if (FramePtr old = child->GetParent()) {
+    if (old.get() == this) return;
+    old->DeleteChild(child);
+  }
+  child->parent_ = weak_from_this();
+  children_.push_back(child);
+  child->Changed();  // its world transform changed; also marks this subtree
+}
+
+void Frame::DeleteChild(const FramePtr& child) {
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  FramePtr keep = *it;  // the child outlives the erase below
+  children_.erase(it);
+  keep->parent_.reset();
+  keep->Changed();
+  Changed();
+}
+
+void Frame::SetLocalTransform(const Matrix4& m) {
+  local_ = m;
+  Changed();
+}
+
+void Frame::AddTransform(CombineType c, const Matrix4& m) {
+  switch (c) {
+    case CombineType::Replace:
+      local_ = m;
+      break;
+    case CombineType::Before:
+      local_ = m * local_;
+      break;
+    case CombineType::After:
+      local_ = local_ * m;
+      break;
+    default:
+      throw Error("AddTransform: unknown combine type");
+  }
+  Changed();
+}
+
+void Frame::AddTranslation(CombineType c, float x, float y, float z) {
+  AddTransform(c, Matrix4::Translation(x, y, z));
+}
+
+void Frame::AddRotation(CombineType c, float ax, float ay, float az, float radians) {
+  AddTransform(c, Matrix4::Rotation(ax, ay, az, radians));
+}
+
+void Frame::AddScale(CombineType c, float sx, float sy, float sz) {
+  AddTransform(c, Matrix4::Scale(sx, sy, sz));
+}
+
+Matrix4 Frame::GetWorldTransform() const {
+  Matrix4 w = local_;
+  for (FramePtr p = GetParent(); p; p = p->GetParent()) w = w * p->local_;
+  return w;
+}
+
+Matrix4 Frame::TransformTo(const Frame* ref) const {
+  FramePtr parent = GetParent();
+  if (!ref || ref == parent.get()) return local_;
+  if (ref == this) return Matrix4{};
+  return GetWorldTransform() * ref->GetWorldTransform().Inverse();
+}
+
+Vec3 Frame::GetPosition(const Frame* ref) const {
+  if (!ref || ref == GetParent().get()) return local_.Translation();  // exact, no round trip
+  return TransformTo(ref).TransformPoint({0, 0, 0});
+}
+
+// Maps a point or direction given in ref's coordinates into this frame's parent's coordinates.
+static Matrix4 RefToParent(const Frame& self, const Frame* ref) {
+  FramePtr parent = self.GetParent();
+  if (!ref || ref == parent.get()) return Matrix4{};
+  if (ref == &self) return self.GetLocalTransform();
+  Matrix4 toParent = ref->GetWorldTransform();
+  if (parent) toParent = toParent * parent->GetWorldTransform().Inverse();
+  return toParent;
+}
+
+void Frame::SetPosition(const Frame* ref, float x, float y, float z) {
+  if (!ref || ref == GetParent().get()) {
+    local_.SetTranslation({x, y, z});
+  } else {
+    local_.SetTranslation(RefToParent(*this, ref).TransformPoint({x, y, z}));
+  }
+  Changed();
+}
+
+namespace {
+
+double Dot(const Vec3& a, const Vec3& b) {
+  return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
+}
+
+// Unit vector, or false when v is zero (or not finite).
+bool Normalise(Vec3& v) {
+  const double len = std::sqrt(Dot(v, v));
+  if (!(len > 1e-30) || !std::isfinite(len)) return false;
+  v = {float(v.x / len), float(v.y / len), float(v.z / len)};
+  return true;
+}
+
+// up made orthogonal to the unit vector z and normalised; false when up is (nearly) along z.
+bool OrthogonalUp(Vec3 up, const Vec3& z, Vec3& out) {
+  const double d = Dot(up, z);
+  Vec3 u{float(up.x - d * z.x), float(up.y - d * z.y), float(up.z - d * z.z)};
+  const double before = std::sqrt(Dot(up, up));
+  if (!(std::sqrt(Dot(u, u)) > 1e-6 * before)) return false;
+  if (!Normalise(u)) return false;
+  out = u;
+  return true;
+}
+
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+}  // namespace
+
+void Frame::SetOrientation(const Frame* ref, float dx, float dy, float dz, float ux, float uy,
+                           float uz) {
+  const Matrix4 toParent = RefToParent(*this, ref);
+  Vec3 z = toParent.TransformDirection({dx, dy, dz});
+  Vec3 up = toParent.TransformDirection({ux, uy, uz});
+  // The current axes stand in for a zero direction or an up vector along the direction, so that
+  // no input (a pitch of any size, say) makes the frame unusable.
+  Vec3 oldY{local_.at(1, 0), local_.at(1, 1), local_.at(1, 2)};
+  Vec3 oldZ{local_.at(2, 0), local_.at(2, 1), local_.at(2, 2)};
+  if (!Normalise(z) && !(z = oldZ, Normalise(z))) z = {0, 0, 1};
+  Vec3 y;
+  if (!OrthogonalUp(up, z, y) && !OrthogonalUp(oldY, z, y) && !OrthogonalUp({0, 1, 0}, z, y) &&
+      !OrthogonalUp({1, 0, 0}, z, y))
+    y = {0, 1, 0};
+  const Vec3 x = Cross(y, z);  // left-handed: x = y cross z keeps (x, y, z) = identity for +z, +y
+  const Vec3 pos = local_.Translation();
+  Matrix4 r;
+  const Vec3 rows[3] = {x, y, z};
+  for (int i = 0; i < 3; ++i) {
+    r.at(i, 0) = rows[i].x;
+    r.at(i, 1) = rows[i].y;
+    r.at(i, 2) = rows[i].z;
+  }
+  r.SetTranslation(pos);
+  local_ = r;
+  Changed();
+}
+
+void Frame::GetOrientation(const Frame* ref, Vec3& dir, Vec3& up) const {
+  const Matrix4 m = TransformTo(ref);
+  dir = m.TransformDirection({0, 0, 1});
+  up = m.TransformDirection({0, 1, 0});
+  Normalise(dir);
+  Normalise(up);
+}
+
+void Frame::LookAt(const Frame* target, const Frame* ref, int /*constraint*/) {
+  if (!target) throw Error("LookAt: no target frame given");
+  // Everything in the parent's coordinates: the target's origin, our origin, ref's +y.
+  FramePtr parent = GetParent();
+  Vec3 goal = parent ? target->TransformTo(parent.get()).TransformPoint({0, 0, 0})
+                     : target->GetWorldTransform().TransformPoint({0, 0, 0});
+  const Vec3 pos = local_.Translation();
+  const Vec3 dir{goal.x - pos.x, goal.y - pos.y, goal.z - pos.z};
+  if (Dot(dir, dir) == 0) return;
+  const Vec3 up = RefToParent(*this, ref).TransformDirection({0, 1, 0});
+  SetOrientation(parent.get(), dir.x, dir.y, dir.z, up.x, up.y, up.z);
+}
+
+void Frame::AddVisual(VisualPtr v) {
+  if (!v) throw Error("AddVisual: no visual given");
+  visuals_.push_back(std::move(v));
+  Changed();
+}
+
+void Frame::DeleteVisual(const VisualPtr& v) {
+  auto it = std::find(visuals_.begin(), visuals_.end(), v);
+  if (it == visuals_.end()) return;
+  visuals_.erase(it);
+  Changed();
+}
+
+void Frame::AddLight(LightPtr l) {
+  if (!l) throw Error("AddLight: no light given");
+  lights_.push_back(std::move(l));
+  Changed();
+}
+
+void Frame::DeleteLight(const LightPtr& l) {
+  auto it = std::find(lights_.begin(), lights_.end(), l);
+  if (it == lights_.end()) return;
+  lights_.erase(it);
+  Changed();
+}
+
+void Frame::SetMaterialOverrideAlpha(bool enabled, float alpha) {
+  alpha_override_ = enabled;
+  override_alpha_ = alpha;
+  Changed();
+}
+
+void Frame::SetSceneBackground(uint32_t rgb) {
+  scene_.background = rgb;
+  Changed();
+}
+
+void Frame::SetSceneFogEnable(bool on) {
+  scene_.fogEnabled = on;
+  Changed();
+}
+
+void Frame::SetSceneFogMethod(int method) {
+  scene_.fogMethod = method;
+  Changed();
+}
+
+void Frame::SetSceneFogMode(FogMode mode) {
+  scene_.fogMode = mode;
+  Changed();
+}
+
+void Frame::SetSceneFogColor(uint32_t rgb) {
+  scene_.fogColor = rgb;
+  Changed();
+}
+
+void Frame::SetSceneFogParams(float start, float end, float density) {
+  scene_.fogStart = start;
+  scene_.fogEnd = end;
+  scene_.fogDensity = density;
+  Changed();
+}
+
+}  // namespace gm::plat

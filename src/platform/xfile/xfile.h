@@ -22,13 +22,13 @@ struct XMaterial {
 };
 
 struct XMesh {
-  std::vector<Vec3> positions;                  // already transformed by the enclosing frames
-  std::vector<std::vector<uint32_t>> faces;     // vertex indices per face, in file order
+  std::vector<Vec3> positions;                     // already transformed by the enclosing frames
+  std::vector<std::vector<uint32_t>> faces;        // vertex indices per face, in file order
   std::vector<std::pair<float, float>> texcoords;  // per vertex, or empty
-  std::vector<Vec3> normals;                    // per vertex, or empty
-  std::vector<uint32_t> faceMaterial;           // per face, or empty
+  std::vector<Vec3> normals;                       // per vertex, or empty
+  std::vector<uint32_t> faceMaterial;              // per face, or empty
   std::vector<XMaterial> materials;
-  std::vector<ColorRGBA> vertexColors;          // per vertex, or empty
+  std::vector<ColorRGBA> vertexColors;  // per vertex, or empty
 };
 
 struct XFileData {

@@ -1,0 +1,69 @@
+// From parsed .x data to a scene mesh: vertices, faces in file order, face colours and textures.
+#include <map>
+
+#include "platform/xfile/xfile.h"
+
+namespace gm::plat::xfile {
+namespace {
+
+// The file names its textures as written on Windows: "..\textures\body.bmp" is a path too.
+std::string ResolveTexturePath(const std::string& folder, const std::string& name) {
+  std::string rel;
+  for (char c : name) {
+    char d = c == '\\' ? '/' : c;
+    if (d == '/' && !rel.empty() && rel.back() == '/') continue;
+    rel += d;
+  }
+  if (folder.empty() || (!rel.empty() && rel[0] == '/')) return rel;
+  return folder + "/" + rel;
+}
+
+}  // namespace
+
+void BuildMesh(Mesh& mesh, const XFileData& data, const std::string& folder,
+               const TextureLoader& loadTexture) {
+  std::map<std::string, TexturePtr> textures;  // one load per name and call
+  auto textureFor = [&](const std::string& name) -> TexturePtr {
+    auto it = textures.find(name);
+    if (it != textures.end()) return it->second;
+    std::string path = ResolveTexturePath(folder, name);
+    TexturePtr t = loadTexture ? loadTexture(path, name) : Texture::FromFile(path, name);
+    textures.emplace(name, t);
+    return t;
+  };
+  const XMaterial* shiny = nullptr;
+  for (const XMesh& xm : data.meshes) {
+    int base = mesh.GetVertexCount();
+    for (size_t v = 0; v < xm.positions.size(); ++v) {
+      MeshVertex mv;
+      mv.position = xm.positions[v];
+      if (v < xm.normals.size()) mv.normal = xm.normals[v];
+      if (v < xm.texcoords.size()) {
+        mv.u = xm.texcoords[v].first;
+        mv.v = xm.texcoords[v].second;
+      }
+      mesh.AddVertex(mv);
+    }
+    for (size_t f = 0; f < xm.faces.size(); ++f) {
+      std::vector<int> indices;
+      indices.reserve(xm.faces[f].size());
+      for (uint32_t i : xm.faces[f]) indices.push_back(base + static_cast<int>(i));
+      FacePtr face = mesh.AddFaceIndexed(indices);
+      if (f >= xm.faceMaterial.size()) continue;
+      const XMaterial& m = xm.materials[xm.faceMaterial[f]];
+      face->SetColor(m.faceColor);
+      if (!m.textureFilename.empty()) face->SetTexture(textureFor(m.textureFilename));
+    }
+    for (const XMaterial& m : xm.materials)
+      if (!shiny && m.power > 0) shiny = &m;
+  }
+  if (shiny) {
+    auto material = std::make_shared<Material>();
+    material->SetPower(shiny->power);
+    material->SetSpecular(shiny->specular.r, shiny->specular.g, shiny->specular.b);
+    material->SetEmissive(shiny->emissive.r, shiny->emissive.g, shiny->emissive.b);
+    mesh.SetMaterial(material);
+  }
+}
+
+}  // namespace gm::plat::xfile

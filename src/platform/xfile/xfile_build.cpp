@@ -14,6 +14,8 @@ std::string ResolveTexturePath(const std::string& folder, const std::string& nam
     if (d == '/' && !rel.empty() && rel.back() == '/') continue;
     rel += d;
   }
+  // A drive-letter path from the exporter's machine: look for the file beside the mesh.
+  if (rel.size() >= 2 && rel[1] == ':') rel = rel.substr(rel.find_last_of('/') + 1);
   if (folder.empty() || (!rel.empty() && rel[0] == '/')) return rel;
   return folder + "/" + rel;
 }

@@ -29,8 +29,36 @@ void CheckImageSize(const std::string& path, int64_t width, int64_t height) {
                 std::to_string(height) + " is too large");
 }
 
+// Structure checks that need no pixel data: what no writer produces is refused here, before
+// the decoder sees it. Metadata that decoders ignore (file size, image size, density) is not
+// checked, since real writers get those wrong.
+void CheckBmpHeader(const std::string& path, const unsigned char* head, size_t n) {
+  const auto fail = [&path](const std::string& why) {
+    throw Error("Cannot read image " + path + ": " + why);
+  };
+  const uint32_t infoSize = Le32(head + 14);
+  if (!(infoSize == 12 || (infoSize >= 16 && infoSize <= 64 && infoSize % 4 == 0) ||
+        infoSize == 108 || infoSize == 124))
+    fail("unknown BMP header size " + std::to_string(infoSize));
+  if (infoSize == 12) {
+    if (Le16(head + 22) != 1) fail("a BMP has one plane");
+    return;
+  }
+  if (n < 50) return;
+  const unsigned planes = Le16(head + 26), bpp = Le16(head + 28);
+  if (planes != 1) fail("a BMP has one plane, this one says " + std::to_string(planes));
+  if (infoSize < 40) return;
+  const uint32_t compression = Le32(head + 30), colours = Le32(head + 46);
+  if (bpp >= 1 && bpp <= 8 && colours > (1u << bpp))
+    fail("a palette of " + std::to_string(colours) + " colours for " + std::to_string(bpp) +
+         " bits a pixel");
+  if ((compression == 1 || compression == 2) && int32_t(Le32(head + 22)) < 0)
+    fail("run-length coded rows cannot be top-down");
+}
+
 void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t n) {
   if (n >= 26 && head[0] == 'B' && head[1] == 'M') {
+    CheckBmpHeader(path, head, n);
     const uint32_t infoSize = Le32(head + 14);
     if (infoSize == 12) {  // OS/2 core header: 16-bit sizes
       CheckImageSize(path, Le16(head + 18), Le16(head + 20));

@@ -14,8 +14,9 @@ inline constexpr int64_t kMaxPixelBytes = int64_t(256) << 20;  // 256 MiB of ARG
 // Throws gm::Error naming path when width x height is over the limits (or not positive).
 void CheckImageSize(const std::string& path, int64_t width, int64_t height);
 
-// Reads the picture size from the first bytes of a BMP or PNG file and checks it; other
-// formats (and headers too short to tell) pass, for the decoder to judge.
+// Reads the picture size from the first bytes of a BMP or PNG file and checks it, and refuses
+// BMP headers whose structure is impossible (header size, planes, palette size, top-down RLE);
+// other formats (and headers too short to tell) pass, for the decoder to judge.
 void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t n);
 
 }  // namespace gm::plat::image_detail

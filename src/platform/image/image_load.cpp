@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/error.h"
+#include "platform/image/bmp_bitfields.h"
 #include "platform/image/image.h"
 #include "platform/image/image_limits.h"
 
@@ -30,10 +31,11 @@ struct RWCloser {
 Image LoadImageFile(const std::string& path) {
   std::unique_ptr<SDL_RWops, RWCloser> rw(SDL_RWFromFile(path.c_str(), "rb"));
   if (!rw) Fail(path, SDL_GetError());
-  unsigned char head[32] = {};
+  unsigned char head[64] = {};
   const size_t n = SDL_RWread(rw.get(), head, 1, sizeof head);
   if (n == 0) Fail(path, "the file is empty or unreadable");
   image_detail::CheckHeaderSize(path, head, n);
+  if (auto own = image_detail::DecodeBitfieldBmp(path, head, n)) return std::move(*own);
   if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) != 0) Fail(path, SDL_GetError());
   SurfaceHandle loaded(IMG_Load_RW(rw.release(), 1));  // closes the file
   if (!loaded) Fail(path, IMG_GetError());

@@ -1,0 +1,3 @@
+gm_add_test(image_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_load_test.cpp
+  LIBS gm_platform_image gm_platform_scene)

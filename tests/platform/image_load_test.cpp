@@ -1,0 +1,188 @@
+// Picture files: the test-data BMP sweep, header size guards, and writing BMP and PNG.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/image/image.h"
+
+namespace fs = std::filesystem;
+
+namespace gm::plat {
+namespace {
+
+fs::path TestData() {
+  const char* d = std::getenv("GHOSTMAZE_TESTDATA");
+  return d ? fs::path(d) : fs::path();
+}
+
+std::vector<fs::path> BmpFiles(const std::string& group) {
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(TestData() / "bmp" / group))
+    files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A picture that loaded must be whole: positive size, one pixel per cell.
+void ExpectSane(const Image& img, const fs::path& file) {
+  EXPECT_GT(img.width, 0) << file;
+  EXPECT_GT(img.height, 0) << file;
+  EXPECT_EQ(img.argb.size(), size_t(img.width) * img.height) << file;
+}
+
+// Largest channel difference between two same-sized pictures.
+int MaxChannelDiff(const Image& a, const Image& b) {
+  int worst = 0;
+  for (size_t i = 0; i < a.argb.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      worst = std::max(
+          worst, std::abs(int((a.argb[i] >> shift) & 0xFF) - int((b.argb[i] >> shift) & 0xFF)));
+  return worst;
+}
+
+TEST(ImageSweep, GoodFilesAllLoad) {
+  ASSERT_FALSE(TestData().empty());
+  for (const auto& file : BmpFiles("g")) {
+    try {
+      ExpectSane(LoadImageFile(file.string()), file);
+    } catch (const Error& e) {
+      ADD_FAILURE() << file << ": " << e.what();
+    }
+  }
+}
+
+TEST(ImageSweep, BadAndQuestionableFilesFailCleanlyOrLoadWhole) {
+  int refused = 0;
+  for (const std::string group : {"b", "q"}) {
+    for (const auto& file : BmpFiles(group)) {
+      try {
+        ExpectSane(LoadImageFile(file.string()), file);
+      } catch (const Error& e) {
+        ++refused;
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+      }
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST(ImageSweep, StructurallyBadFilesAreRefused) {
+  // Headers no writer produces, impossible sizes and short data; the b/ files that still load
+  // only carry wrong metadata (file size, density, image size) or runs that SDL clips.
+  for (const char* name : {"badbitcount", "badheadersize", "badpalettesize", "badplanes",
+                           "badwidth", "pal8badindex", "reallybig", "rletopdown", "shortfile"}) {
+    const std::string path = (TestData() / "bmp/b" / (std::string(name) + ".bmp")).string();
+    EXPECT_THROW(LoadImageFile(path), Error) << name;
+  }
+}
+
+TEST(ImageSweep, EncodingsOfTheSamePictureAgree) {
+  // The suite draws one picture in many encodings; rows bottom-up or top-down, RLE, old and new
+  // headers and bit fields must all come out as the same pixels, top row first. 16-bit files
+  // keep 5 or 6 bits a channel; the 8-bit palette files share their own reduced palette.
+  struct Twin {
+    const char* reference;
+    const char* name;
+    int tolerance;
+  };
+  for (const Twin& t :
+       {Twin{"rgb24", "rgb32", 0}, Twin{"rgb24", "rgb32bf", 0}, Twin{"rgb24", "rgb32bfdef", 0},
+        Twin{"rgb24", "rgb16", 8}, Twin{"rgb24", "rgb16-565", 8}, Twin{"rgb24", "rgb16bfdef", 8},
+        Twin{"pal8", "pal8topdown", 0}, Twin{"pal8", "pal8rle", 0}, Twin{"pal8", "pal8os2", 0},
+        Twin{"pal8", "pal8v5", 0}}) {
+    const auto load = [](const std::string& n) {
+      return LoadImageFile((TestData() / "bmp/g" / (n + ".bmp")).string());
+    };
+    const Image ref = load(t.reference), img = load(t.name);
+    ASSERT_EQ(img.width, ref.width) << t.name;
+    ASSERT_EQ(img.height, ref.height) << t.name;
+    EXPECT_LE(MaxChannelDiff(img, ref), t.tolerance) << t.name;
+  }
+}
+
+class ImageFileTest : public ::testing::Test {
+ protected:
+  fs::path dir_ = fs::temp_directory_path() / ("gm_image_test_" + std::to_string(getpid()));
+  void SetUp() override { fs::create_directories(dir_); }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+  }
+};
+
+// A 54-byte 24-bit BMP header claiming width x height, with no pixel data behind it.
+std::vector<unsigned char> BmpHeader(int32_t width, int32_t height) {
+  std::vector<unsigned char> h(54, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) h[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  h[0] = 'B';
+  h[1] = 'M';
+  put32(2, 54);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<uint32_t>(width));
+  put32(22, static_cast<uint32_t>(height));
+  h[26] = 1;
+  h[28] = 24;
+  return h;
+}
+
+TEST_F(ImageFileTest, HugeOrEmptyOrMissingFilesAreRefusedWithTheirName) {
+  struct Case {
+    std::string file;
+    std::vector<unsigned char> bytes;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"wide.bmp", BmpHeader(100000, 1), "too large"},
+      {"tall_topdown.bmp", BmpHeader(1, -100000), "too large"},
+      {"area.bmp", BmpHeader(16000, 16000), "too large"},
+      {"zero.bmp", BmpHeader(0, 10), "not a picture"},
+      {"empty.bmp", {}, "empty"},
+      {"garbage.bmp", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write(c.file, c.bytes);
+    try {
+      LoadImageFile(path);
+      ADD_FAILURE() << c.file << " loaded";
+    } catch (const Error& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find(path), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.why), std::string::npos) << msg;
+    }
+  }
+  EXPECT_THROW(LoadImageFile((dir_ / "missing.bmp").string()), Error);
+}
+
+TEST_F(ImageFileTest, SavedPicturesReadBack) {
+  Image img;
+  img.width = 3;
+  img.height = 2;
+  img.argb = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF102030, 0xFFFFFFFF, 0xFF000000};
+  for (const char* name : {"out.bmp", "out.PNG"}) {
+    const std::string path = (dir_ / name).string();
+    SaveImageFile(path, img);
+    const Image back = LoadImageFile(path);
+    ASSERT_EQ(back.width, 3) << name;
+    ASSERT_EQ(back.height, 2) << name;
+    EXPECT_EQ(back.argb, img.argb) << name;
+  }
+  EXPECT_THROW(SaveImageFile((dir_ / "out.gif").string(), img), Error);
+  img.argb.pop_back();
+  EXPECT_THROW(SaveImageFile((dir_ / "bad.bmp").string(), img), Error);
+}
+
+}  // namespace
+}  // namespace gm::plat

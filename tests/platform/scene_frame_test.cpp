@@ -1,0 +1,291 @@
+// Frame transforms: the cases the game's numbers depend on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "platform/core/error.h"
+#include "platform/scene/scene.h"
+
+namespace gm::plat {
+namespace {
+
+constexpr float kHalfPi = 1.5707963267948966f;
+
+void ExpectNear(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
+  EXPECT_NEAR(got.x, want.x, tol);
+  EXPECT_NEAR(got.y, want.y, tol);
+  EXPECT_NEAR(got.z, want.z, tol);
+}
+
+// A scene root, a camera-like child and a second child to measure against.
+struct Scene {
+  FramePtr root = Frame::Create(nullptr);
+  FramePtr a = Frame::Create(root);
+  FramePtr b = Frame::Create(root);
+};
+
+struct TransformCase {
+  std::string name;
+  std::function<void(Scene&)> act;
+  // What is read afterwards: a's origin in the root's coordinates, and a point of a mapped to
+  // the root (the local +x unit point), which shows rotation and scale.
+  Vec3 position, unitX;
+};
+
+void PrintTo(const TransformCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FrameTransformTest : public ::testing::TestWithParam<TransformCase> {};
+
+TEST_P(FrameTransformTest, PositionAndAxes) {
+  Scene s;
+  GetParam().act(s);
+  ExpectNear(s.a->GetPosition(s.root.get()), GetParam().position);
+  ExpectNear(s.a->GetWorldTransform().TransformPoint({1, 0, 0}), GetParam().unitX);
+}
+
+const float kR2 = std::sqrt(0.5f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameTransformTest,
+    ::testing::Values(
+        TransformCase{"PositiveYRotationTurnsXTowardMinusZ",
+                      [](Scene& s) { s.a->AddRotation(CombineType::Replace, 0, 1, 0, kHalfPi); },
+                      {0, 0, 0},
+                      {0, 0, -1}},
+        TransformCase{"RotationAxisIsNormalised",
+                      [](Scene& s) { s.a->AddRotation(CombineType::Replace, 0, 7, 0, kHalfPi); },
+                      {0, 0, 0},
+                      {0, 0, -1}},
+        TransformCase{"RotationBeforeKeepsPosition",
+                      [](Scene& s) {
+                        s.a->SetPosition(s.root.get(), 10, 2, 30);
+                        s.a->AddRotation(CombineType::Before, 0, 1, 0, kHalfPi);
+                      },
+                      {10, 2, 30},
+                      {10, 2, 29}},
+        TransformCase{"RotationAfterTurnsPositionAboutParentOrigin",
+                      [](Scene& s) {
+                        s.a->SetPosition(s.root.get(), 10, 0, 0);
+                        s.a->AddRotation(CombineType::After, 0, 1, 0, kHalfPi);
+                      },
+                      {0, 0, -10},
+                      {0, 0, -11}},
+        TransformCase{"TranslationBeforeMovesAlongOwnAxes",
+                      [](Scene& s) {
+                        s.a->AddRotation(CombineType::Replace, 0, 1, 0, kHalfPi);
+                        s.a->AddTranslation(CombineType::Before, 5, 0, 0);
+                      },
+                      {0, 0, -5},
+                      {0, 0, -6}},
+        TransformCase{"TranslationAfterMovesAlongParentAxes",
+                      [](Scene& s) {
+                        s.a->AddRotation(CombineType::Replace, 0, 1, 0, kHalfPi);
+                        s.a->AddTranslation(CombineType::After, 5, 0, 0);
+                      },
+                      {5, 0, 0},
+                      {5, 0, -1}},
+        TransformCase{"ScaleReplaceDropsOldTransform",
+                      [](Scene& s) {
+                        s.a->SetPosition(nullptr, 7, 8, 9);
+                        s.a->AddRotation(CombineType::Before, 1, 0, 0, 0.3f);
+                        s.a->AddScale(CombineType::Replace, 0.7f, 0.7f, 0.7f);
+                      },
+                      {0, 0, 0},
+                      {0.7f, 0, 0}},
+        TransformCase{"GhostSetUpScaleTurnPlace",
+                      [](Scene& s) {
+                        s.a->AddScale(CombineType::Replace, 0.7f, 0.7f, 0.7f);
+                        s.a->AddRotation(CombineType::Before, 0, 1, 0, kHalfPi);
+                        s.a->SetPosition(s.root.get(), 60, 2, 120);
+                      },
+                      {60, 2, 120},
+                      {60, 2, 119.3f}},
+        TransformCase{"PositionRelativeToItselfMovesAlongViewAxis",
+                      [](Scene& s) {
+                        s.a->SetPosition(nullptr, 30, 25, 30);
+                        s.a->SetOrientation(nullptr, 1, 0, 0, 0, 1, 0);  // look along +x
+                        s.a->SetPosition(s.a.get(), 0, 0, 5);
+                      },
+                      {35, 25, 30},
+                      {35, 25, 29}},
+        TransformCase{"OrientationNormalisesDirection",
+                      [](Scene& s) {
+                        s.a->SetOrientation(nullptr, 1, 1, 0, 0, 1, 0);
+                        s.a->SetPosition(s.a.get(), 0, 0, 5);
+                      },
+                      {5 * kR2, 5 * kR2, 0},
+                      {5 * kR2, 5 * kR2, -1}},
+        TransformCase{"OrientationDropsScaleKeepsPosition",
+                      [](Scene& s) {
+                        s.a->AddScale(CombineType::Replace, 3, 3, 3);
+                        s.a->SetPosition(nullptr, 1, 2, 3);
+                        s.a->SetOrientation(nullptr, 0, 0, 2, 0, 5, 0);
+                      },
+                      {1, 2, 3},
+                      {2, 2, 3}},
+        TransformCase{"OrientationMakesUpOrthogonal",
+                      [](Scene& s) {
+                        // Up tilted toward the direction: only its part across the direction
+                        // counts, so the frame's x stays +x.
+                        s.a->SetOrientation(nullptr, 0, 0, 1, 0, 1, 1);
+                      },
+                      {0, 0, 0},
+                      {1, 0, 0}},
+        TransformCase{"PositionRelativeToAnotherFrame",
+                      [](Scene& s) {
+                        s.b->SetPosition(nullptr, 100, 0, 0);
+                        s.b->AddRotation(CombineType::Before, 0, 1, 0, kHalfPi);
+                        // (0, 0, 10) in b: b's +z points along the parent's +x.
+                        s.a->SetPosition(s.b.get(), 0, 0, 10);
+                      },
+                      {110, 0, 0},
+                      {111, 0, 0}},
+        TransformCase{"LookAtTurnsZTowardTarget",
+                      [](Scene& s) {
+                        s.b->SetPosition(nullptr, 0, 0, -20);
+                        s.a->SetPosition(nullptr, 0, 0, 0);
+                        s.a->LookAt(s.b.get(), nullptr, 0);
+                      },
+                      {0, 0, 0},
+                      {-1, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FrameTest, PositionReadRelativeToOtherFramesAndNested) {
+  Scene s;
+  s.b->SetPosition(nullptr, 10, 0, 0);
+  s.b->AddRotation(CombineType::Before, 0, 1, 0, kHalfPi);  // b's +x is the root's -z
+  FramePtr child = Frame::Create(s.b);
+  child->SetPosition(nullptr, 2, 0, 0);  // in b's coordinates
+  ExpectNear(child->GetPosition(nullptr), {2, 0, 0});
+  ExpectNear(child->GetPosition(s.root.get()), {10, 0, -2});
+  ExpectNear(child->GetPosition(s.b.get()), {2, 0, 0});
+  ExpectNear(child->GetPosition(child.get()), {0, 0, 0});
+  s.a->SetPosition(nullptr, 10, 0, -5);
+  ExpectNear(child->GetPosition(s.a.get()), {0, 0, 3});
+  ExpectNear(s.a->GetPosition(child.get()), {3, 0, 0});
+}
+
+TEST(FrameTest, CameraStepsAlongPitchedViewDirection) {
+  // A forward step with pitch p covers 5 / sqrt(1 + p^2) units of floor.
+  Scene s;
+  s.a->SetPosition(nullptr, 0, 25, 0);
+  const float pitch = 0.5f;
+  s.a->SetOrientation(nullptr, 1, pitch, 0, 0, 1, 0);
+  s.a->SetPosition(s.a.get(), 0, 0, 5);
+  const Vec3 p = s.a->GetPosition(nullptr);
+  EXPECT_NEAR(p.x, 5 / std::sqrt(1 + pitch * pitch), 1e-4);
+  EXPECT_NEAR(p.y, 25 + 5 * pitch / std::sqrt(1 + pitch * pitch), 1e-4);
+}
+
+TEST(FrameTest, DegenerateOrientationsStayUsable) {
+  Scene s;
+  s.a->SetOrientation(nullptr, 0, 1e9f, 0, 0, 1, 0);  // up along the direction
+  s.a->SetOrientation(nullptr, 0, 0, 0, 0, 1, 0);     // zero direction
+  const Matrix4 m = s.a->GetLocalTransform();
+  for (float v : m.m) EXPECT_TRUE(std::isfinite(v));
+  Vec3 dir, up;
+  s.a->GetOrientation(nullptr, dir, up);
+  EXPECT_NEAR(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z, 1, 1e-4);
+  EXPECT_NEAR(dir.x * up.x + dir.y * up.y + dir.z * up.z, 0, 1e-4);
+}
+
+TEST(FrameTest, RepeatedSmallRotationsBeforeAccumulate) {
+  Scene s;
+  s.a->SetPosition(nullptr, 3, 4, 5);
+  for (int i = 0; i < 72; ++i)
+    s.a->AddRotation(CombineType::Before, 0, 1, 0, 15.70796326794895f / 180);
+  EXPECT_EQ(s.a->GetPosition(nullptr), (Vec3{3, 4, 5}));  // exactly kept
+  ExpectNear(s.a->GetWorldTransform().TransformPoint({1, 0, 0}), {4, 4, 5}, 1e-3f);
+}
+
+TEST(FrameTest, MatrixInverseUndoesTransform) {
+  Matrix4 m =
+      Matrix4::Scale(2, 3, 4) * Matrix4::Rotation(1, 2, 3, 0.7f) * Matrix4::Translation(5, -6, 7);
+  const Vec3 p{1.5f, -2, 9};
+  ExpectNear(m.Inverse().TransformPoint(m.TransformPoint(p)), p);
+  EXPECT_THROW(Matrix4::Scale(0, 1, 1).Inverse(), Error);
+  EXPECT_THROW(Matrix4::Rotation(0, 0, 0, 1), Error);
+}
+
+TEST(FrameTest, TreeMovesAndRefusesCycles) {
+  Scene s;
+  FramePtr child = Frame::Create(s.a);
+  EXPECT_EQ(child->GetParent(), s.a);
+  s.b->AddChild(child);
+  EXPECT_EQ(child->GetParent(), s.b);
+  EXPECT_TRUE(s.a->Children().empty());
+  ASSERT_EQ(s.b->Children().size(), 1u);
+  EXPECT_THROW(child->AddChild(s.root), Error);
+  EXPECT_THROW(child->AddChild(child), Error);
+  s.b->DeleteChild(child);
+  EXPECT_EQ(child->GetParent(), nullptr);
+  EXPECT_TRUE(s.b->Children().empty());
+}
+
+TEST(FrameTest, ChangeStampsReachAncestorsOnly) {
+  Scene s;
+  FramePtr leaf = Frame::Create(s.a);
+  const uint64_t rootBefore = s.root->subtreeStamp, bBefore = s.b->subtreeStamp;
+  const uint64_t aOwnBefore = s.a->changeStamp, leafBefore = leaf->changeStamp;
+  leaf->AddRotation(CombineType::Before, 0, 1, 0, 0.1f);
+  EXPECT_GT(leaf->changeStamp, leafBefore);
+  EXPECT_EQ(leaf->subtreeStamp, leaf->changeStamp);
+  EXPECT_EQ(s.a->subtreeStamp, leaf->changeStamp);
+  EXPECT_EQ(s.root->subtreeStamp, leaf->changeStamp);
+  EXPECT_GT(s.root->subtreeStamp, rootBefore);
+  EXPECT_EQ(s.a->changeStamp, aOwnBefore);  // the parent itself did not change
+  EXPECT_EQ(s.b->subtreeStamp, bBefore);    // a sibling subtree is untouched
+
+  // Each kind of change bumps the frame's own stamp.
+  const std::function<void(Frame&)> changes[] = {
+      [](Frame& f) { f.SetPosition(nullptr, 1, 2, 3); },
+      [](Frame& f) { f.AddScale(CombineType::After, 2, 2, 2); },
+      [](Frame& f) { f.SetOrientation(nullptr, 0, 0, 1, 0, 1, 0); },
+      [](Frame& f) { f.AddVisual(std::make_shared<Mesh>()); },
+      [](Frame& f) { f.AddLight(std::make_shared<Light>(LightType::Ambient, 1, 1, 1)); },
+      [](Frame& f) { f.SetMaterialOverrideAlpha(true, 0.6f); },
+      [](Frame& f) { f.SetSceneBackground(0x123456); },
+      [](Frame& f) { f.SetSceneFogParams(1, 2, 3); },
+  };
+  for (const auto& change : changes) {
+    const uint64_t before = s.b->changeStamp;
+    change(*s.b);
+    EXPECT_GT(s.b->changeStamp, before);
+    EXPECT_EQ(s.root->subtreeStamp, s.b->changeStamp);
+  }
+}
+
+TEST(FrameTest, VisualsLightsAndOverride) {
+  Scene s;
+  auto mesh = std::make_shared<Mesh>();
+  auto light = std::make_shared<Light>(LightType::Directional, 1, 1, 1);
+  s.a->AddVisual(mesh);
+  s.a->AddLight(light);
+  EXPECT_EQ(s.a->GetVisualCount(), 1);
+  s.a->DeleteVisual(mesh);
+  s.a->DeleteVisual(mesh);  // no longer there: ignored
+  EXPECT_EQ(s.a->GetVisualCount(), 0);
+  s.a->DeleteLight(light);
+  EXPECT_TRUE(s.a->Lights().empty());
+  s.a->SetMaterialOverrideAlpha(true, 0.6f);
+  EXPECT_TRUE(s.a->HasAlphaOverride());
+  EXPECT_FLOAT_EQ(s.a->OverrideAlpha(), 0.6f);
+  EXPECT_THROW(s.a->AddVisual(nullptr), Error);
+}
+
+TEST(FrameTest, PackedColours) {
+  const ColorRGBA c = ColorFromPacked(0x00FF8000);
+  EXPECT_FLOAT_EQ(c.r, 1);
+  EXPECT_NEAR(c.g, 128 / 255.0f, 1e-6);
+  EXPECT_FLOAT_EQ(c.b, 0);
+  EXPECT_FLOAT_EQ(c.a, 1);
+  EXPECT_NEAR(ColorFromPacked(0x80000000).a, 128 / 255.0f, 1e-6);
+}
+
+}  // namespace
+}  // namespace gm::plat

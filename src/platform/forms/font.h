@@ -25,10 +25,19 @@ struct TextImage {
 };
 
 // Renders text in a colour (0x00RRGGBB) with a transparent background. Never fails: an empty
-// text gives an empty image. Results of the same (text, font, colour) are cached.
+// text, or no usable font at all, gives an empty image. Results of the same (text, font, colour)
+// are cached; a returned reference stays valid for at least the next 1000 distinct renderings
+// (the cache forgets its oldest entries beyond that).
 const TextImage& RenderText(const std::string& text, const Font& font, uint32_t rgb);
 
-// The file fontconfig chose for a font (for tests and the README).
+// The file fontconfig chose for a font (for tests and the README); empty when none.
 std::string ResolveFontFile(const Font& font);
+
+// The font's size in pixels at 96 dpi: points * 96 / 72, to the nearest pixel, at least 1.
+int PixelSize(const Font& font);
+// The width in pixels that RenderText would give the text (0 for an empty text).
+int MeasureText(const std::string& text, const Font& font);
+// The height of one line of text in pixels (what RenderText gives a one-line text).
+int LineHeight(const Font& font);
 
 }  // namespace gm::forms

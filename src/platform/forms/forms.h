@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/error.h"  // gm::EndGame, thrown by Application::End
 #include "platform/forms/font.h"
 
 struct SDL_Window;  // opaque to users of this header
@@ -124,10 +125,18 @@ class ImageList {
 };
 
 // Ticks run only inside event processing; ticks that fell due while nobody processed events
-// coalesce into one, as the old runtime's timer messages did.
+// coalesce into one, as the old runtime's timer messages did. Time comes from
+// plat::services().clock, so a virtual clock drives timers in tests.
 class Timer {
  public:
-  int interval = 0;  // ms
+  Timer() = default;
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  int interval = 0;  // ms; 0 never ticks
+  // Enabling starts a fresh interval (next tick due at now + interval); enabling an enabled
+  // timer changes nothing.
   void SetEnabled(bool on);
   bool Enabled() const { return enabled_; }
   std::function<void()> onTimer;
@@ -160,7 +169,12 @@ class Window {
   void SetClientSize(int w, int h);  // raises onResize like a user's resize
   void Centre();
   Color backColor = Rgb(0, 0, 0);
-  void SetCursorImage(std::shared_ptr<Picture> cursor32x32);  // custom pointer over this window
+  // A custom pointer over this window (32 x 32; fully transparent pixels see through); the
+  // hot spot is the pointer's tip. Null restores the system arrow.
+  void SetCursorImage(std::shared_ptr<Picture> cursor32x32, int hotX = 0, int hotY = 0);
+  // Gives this window the keyboard: key events without a window of their own go to it.
+  void SetFocus();
+  bool HasFocus() const;
 
   // Controls, drawn in the order added; hit-tested last-added first.
   Label& AddLabel(const std::string& name);
@@ -191,11 +205,23 @@ class Window {
 
   SDL_Window* NativeWindow() const;
 
+  // The OpenGL window's drawing, for the display layer. All throw gm::Error on a software window
+  // or before Load.
+  bool IsOpenGL() const;
+  void* GLContext() const;  // the SDL_GLContext, null before Load
+  void MakeCurrent();       // makes this window's context current on the calling thread
+  // Presents the back buffer. Once the display layer presents through here, the window stops
+  // repainting its controls by itself (the engine's frames replace the splash).
+  void SwapBuffers();
+  // The drawable size in pixels (equals the client size except on scaled displays).
+  void DrawableSize(int& w, int& h) const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string name_;
   friend class Application;
+  friend struct EventDispatch;
 };
 
 // Resolves the 32-bit handle of a picture box (the engine's hWnd) to its window.
@@ -209,10 +235,13 @@ NativeTarget NativeWindowOf(int32_t hwnd);
 class Application {
  public:
   static Application& Instance();
+  // Shuts SDL's video down (tests that start and stop it repeatedly); windows must be unloaded.
+  void Shutdown();
   // Starts SDL's video (offscreen under SDL_VIDEODRIVER=offscreen) if not started yet.
   void Init();
-  // Loads and shows the start-up window, runs its load handler, then runs the idle event loop
-  // until the game ends. Returns the exit status (0 for a normal end).
+  // Loads the start-up window (running its load handler), shows it, then runs the idle event
+  // loop until the game ends or no window is loaded. Returns the exit status: End()'s, or 0
+  // when the last window unloads. gm::Error and other exceptions pass through to the caller.
   int Run(Window& startup);
   // Dispatches every pending window, key, mouse and timer event, then returns (DoEvents).
   void ProcessEvents();
@@ -224,6 +253,8 @@ class Application {
   std::function<void()> beforeProcessEvents;
 };
 
-inline void DoEvents() { Application::Instance().ProcessEvents(); }
+inline void DoEvents() {
+  Application::Instance().ProcessEvents();
+}
 
 }  // namespace gm::forms

@@ -57,7 +57,8 @@ class CursorService {
   virtual int ShowCursor(bool show) = 0;
 };
 
-// The installed services. Never null after InstallDefaultServices() or a test's install.
+// The installed services. Never null: the first call installs the real services, and
+// InstallDefaultServices() or a test's FakeServices replace them.
 struct Services {
   Clock* clock = nullptr;
   KeyboardState* keys = nullptr;

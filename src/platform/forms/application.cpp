@@ -1,0 +1,240 @@
+// The event loop: SDL events to window and control handlers, due timers, automatic repaints.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/error.h"
+#include "platform/forms/window_impl.h"
+#include "platform/services/keymap.h"
+#include "platform/services/services.h"
+
+namespace gm::forms {
+namespace {
+
+constexpr uint32_t kRepaintEveryMs = 33;  // software windows and the splash, ~30 times a second
+constexpr int kIdleWaitMs = 10;
+
+std::vector<Timer*>& Timers() {
+  static auto* timers = new std::vector<Timer*>;  // outlives static windows and their timers
+  return *timers;
+}
+
+bool Registered(Timer* t) {
+  const auto& ts = Timers();
+  return std::find(ts.begin(), ts.end(), t) != ts.end();
+}
+
+bool DueAt(uint32_t now, uint32_t due) {
+  return static_cast<int32_t>(now - due) >= 0;
+}
+
+// The old runtime's Shift argument: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftState(Uint16 mod) {
+  return ((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
+}
+
+void QueryUnload(Window* w) {
+  bool cancel = false;
+  if (w->onQueryUnload) w->onQueryUnload(cancel);
+  if (!cancel) w->Unload();
+}
+
+}  // namespace
+
+struct EventDispatch {
+  static Window::Impl& ImplOf(Window* w) { return *w->impl_; }
+
+  static void WindowEvent(const SDL_WindowEvent& e) {
+    Window* w = detail::WindowFromSdlId(e.windowID);
+    if (!w) return;
+    Window::Impl& m = ImplOf(w);
+    switch (e.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        QueryUnload(w);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (e.data1 > 0 && e.data2 > 0 && (e.data1 != m.width || e.data2 != m.height)) {
+          m.width = e.data1;
+          m.height = e.data2;
+          m.needsPaint = true;
+          if (w->onResize) w->onResize();
+        }
+        break;
+      case SDL_WINDOWEVENT_EXPOSED:
+        m.needsPaint = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        detail::SetFocusedWindow(w);
+        break;
+      case SDL_WINDOWEVENT_ENTER:
+        detail::ApplyCursor(m.cursor);
+        break;
+      case SDL_WINDOWEVENT_LEAVE:
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void KeyEvent(const SDL_KeyboardEvent& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    plat::RecordKeyEvent(e.keysym.scancode, down);
+    const int vk = plat::VirtualKeyFromScancode(e.keysym.scancode);
+    if (vk == 0) return;
+    Window* w = detail::WindowFromSdlId(e.windowID);
+    if (!w) w = detail::FocusedWindow();
+    if (!w) return;
+    auto& handler = down ? w->onKeyDown : w->onKeyUp;
+    if (handler) handler(vk, ShiftState(e.keysym.mod));
+  }
+
+  static void MouseMove(const SDL_MouseMotionEvent& e) {
+    Window* w = detail::WindowFromSdlId(e.windowID);
+    if (!w) return;
+    Control* c = w->ControlAt(e.x, e.y);
+    if (c && c->onMouseMove) c->onMouseMove(e.x - c->bounds.left, e.y - c->bounds.top);
+  }
+
+  static void MouseButton(const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT) return;
+    Window* w = detail::WindowFromSdlId(e.windowID);
+    if (!w) return;
+    Window::Impl& m = ImplOf(w);
+    Control* c = w->ControlAt(e.x, e.y);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+      m.pressed = c;
+      return;
+    }
+    // A click is a press and a release on the same control.
+    const bool click = c && c == m.pressed;
+    m.pressed = nullptr;
+    if (!click) return;
+    if (auto* check = dynamic_cast<CheckBox*>(c)) {
+      check->value = check->value == 0 ? 1 : 0;
+      m.needsPaint = true;
+    }
+    if (c->onClick) c->onClick();
+  }
+
+  static void Dispatch(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        WindowEvent(e.window);
+        break;
+      case SDL_QUIT:
+        for (Window* w : detail::LoadedWindows()) QueryUnload(w);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        KeyEvent(e.key);
+        break;
+      case SDL_MOUSEMOTION:
+        MouseMove(e.motion);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        MouseButton(e.button);
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void Repaint() {
+    const uint32_t now = SDL_GetTicks();
+    for (Window* w : detail::LoadedWindows()) {
+      Window::Impl& m = ImplOf(w);
+      if (!m.visible || m.engineFrames) continue;
+      if (m.needsPaint || now - m.lastPaintTicks >= kRepaintEveryMs) w->Paint();
+    }
+  }
+};
+
+Application& Application::Instance() {
+  static Application app;
+  return app;
+}
+
+void Application::Init() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw Error(std::string("cannot start the video system: ") + SDL_GetError());
+}
+
+void Application::Shutdown() {
+  if (!detail::LoadedWindows().empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Application::Run(Window& startup) {
+  Init();
+  try {
+    startup.Load();
+    if (startup.Loaded() && !startup.Visible()) startup.Show();
+    while (!detail::LoadedWindows().empty()) {
+      // Sleep until an event arrives or a timer may be due.
+      int wait = kIdleWaitMs;
+      if (!Timers().empty()) {
+        const uint32_t now = plat::services().clock->TickCount();
+        for (Timer* t : Timers()) {
+          const int32_t left = static_cast<int32_t>(t->due_ - now);
+          wait = std::clamp(left, 0, wait);
+        }
+      }
+      SDL_WaitEventTimeout(nullptr, wait);
+      ProcessEvents();
+    }
+    return 0;
+  } catch (const EndGame& end) {
+    return end.status;
+  }
+}
+
+void Application::ProcessEvents() {
+  if (beforeProcessEvents) beforeProcessEvents();
+  SDL_Event e;
+  while (SDL_PollEvent(&e) > 0) EventDispatch::Dispatch(e);
+
+  // Due timers, at most one tick each: ticks missed while nobody processed events coalesce.
+  const uint32_t now = plat::services().clock->TickCount();
+  const std::vector<Timer*> snapshot = Timers();
+  for (Timer* t : snapshot) {
+    if (!Registered(t) || !t->enabled_ || t->interval <= 0 || !DueAt(now, t->due_)) continue;
+    t->due_ = now + static_cast<uint32_t>(t->interval);
+    if (t->onTimer) t->onTimer();
+  }
+
+  EventDispatch::Repaint();
+  plat::services().clock->OnProcessEvents();
+}
+
+void Application::End(int status) {
+  throw EndGame{status};
+}
+
+void Application::RegisterTimer(Timer* t) {
+  if (!Registered(t)) Timers().push_back(t);
+}
+
+void Application::UnregisterTimer(Timer* t) {
+  auto& ts = Timers();
+  ts.erase(std::remove(ts.begin(), ts.end(), t), ts.end());
+}
+
+Timer::~Timer() {
+  Application::Instance().UnregisterTimer(this);
+}
+
+void Timer::SetEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (on) {
+    due_ = plat::services().clock->TickCount() + static_cast<uint32_t>(std::max(interval, 0));
+    Application::Instance().RegisterTimer(this);
+  } else {
+    Application::Instance().UnregisterTimer(this);
+  }
+}
+
+}  // namespace gm::forms

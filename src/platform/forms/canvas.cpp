@@ -1,0 +1,154 @@
+#include "platform/forms/canvas.h"
+
+#include <algorithm>
+
+namespace gm::forms {
+
+void Canvas::Resize(int w, int h) {
+  width = std::max(w, 0);
+  height = std::max(h, 0);
+  px.assign(size_t(width) * height, 0xFF000000u);
+}
+
+namespace {
+
+Bounds Intersect(const Bounds& a, const Bounds& b) {
+  const int l = std::max(a.left, b.left), t = std::max(a.top, b.top);
+  const int r = std::min(a.left + a.width, b.left + b.width);
+  const int btm = std::min(a.top + a.height, b.top + b.height);
+  return Bounds{l, t, std::max(r - l, 0), std::max(btm - t, 0)};
+}
+
+uint32_t BlendPixel(uint32_t dst, uint32_t src) {
+  const uint32_t a = src >> 24;
+  if (a == 255) return src | 0xFF000000u;
+  if (a == 0) return dst;
+  auto mix = [a](uint32_t d, uint32_t s) { return (s * a + d * (255 - a) + 127) / 255; };
+  const uint32_t r = mix((dst >> 16) & 255, (src >> 16) & 255);
+  const uint32_t g = mix((dst >> 8) & 255, (src >> 8) & 255);
+  const uint32_t b = mix(dst & 255, src & 255);
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+}  // namespace
+
+void Canvas::Fill(const Bounds& r, Color c) {
+  const Bounds box = Intersect(r, Bounds{0, 0, width, height});
+  for (int y = box.top; y < box.top + box.height; ++y) {
+    std::fill_n(px.begin() + size_t(y) * width + box.left, box.width, 0xFF000000u | c);
+  }
+}
+
+void Canvas::Blend(const uint32_t* argb, int w, int h, int x, int y, const Bounds& clip) {
+  const Bounds box = Intersect(Intersect(clip, Bounds{0, 0, width, height}), Bounds{x, y, w, h});
+  for (int row = box.top; row < box.top + box.height; ++row) {
+    const uint32_t* src = argb + size_t(row - y) * w + (box.left - x);
+    uint32_t* dst = px.data() + size_t(row) * width + box.left;
+    for (int i = 0; i < box.width; ++i) dst[i] = BlendPixel(dst[i], src[i]);
+  }
+}
+
+std::vector<std::string> WrapCaption(const std::string& caption, const Font& font, int width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= caption.size()) {
+    size_t end = caption.find_first_of("\r\n", start);
+    const std::string paragraph =
+        caption.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // Greedy breaking at spaces; the spaces at a break are dropped.
+    std::string line;
+    size_t i = 0;
+    while (i < paragraph.size()) {
+      const size_t wordStart = paragraph.find_first_not_of(' ', i);
+      if (wordStart == std::string::npos) {
+        line += paragraph.substr(i);
+        break;
+      }
+      size_t wordEnd = paragraph.find(' ', wordStart);
+      if (wordEnd == std::string::npos) wordEnd = paragraph.size();
+      const std::string candidate = line + paragraph.substr(i, wordEnd - i);
+      const bool lineHasWord = line.find_first_not_of(' ') != std::string::npos;
+      if (lineHasWord && MeasureText(candidate, font) > width) {
+        lines.push_back(line);
+        line = paragraph.substr(wordStart, wordEnd - wordStart);
+      } else {
+        line = candidate;
+      }
+      i = wordEnd;
+    }
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start =
+        end +
+        ((caption[end] == '\r' && end + 1 < caption.size() && caption[end + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+namespace {
+
+void PaintText(Canvas& canvas, const std::string& caption, const Font& font, Color color,
+               Alignment align, const Bounds& box) {
+  const int lineHeight = LineHeight(font);
+  int y = box.top;
+  for (const std::string& line : WrapCaption(caption, font, box.width)) {
+    const TextImage& text = RenderText(line, font, color);
+    int x = box.left;
+    if (align == Alignment::Center) x = box.left + (box.width - text.width) / 2;
+    if (align == Alignment::Right) x = box.left + box.width - text.width;
+    canvas.Blend(text.argb.data(), text.width, text.height, x, y, box);
+    y += lineHeight;
+  }
+}
+
+void PaintLabel(Canvas& canvas, const Label& label) {
+  if (!label.backTransparent) canvas.Fill(label.bounds, label.backColor);
+  PaintText(canvas, label.caption, label.font, label.foreColor, label.alignment, label.bounds);
+}
+
+void PaintPictureBox(Canvas& canvas, const PictureBox& box) {
+  canvas.Fill(box.bounds, box.backColor);
+  if (const Picture* p = box.picture.get()) {
+    if (p->width > 0 && p->height > 0 && p->rgba.size() >= size_t(p->width) * p->height) {
+      canvas.Blend(p->rgba.data(), p->width, p->height, box.bounds.left, box.bounds.top,
+                   box.bounds);
+    }
+  }
+}
+
+// A sunken white square with a tick when checked, the caption to its right.
+void PaintCheckBox(Canvas& canvas, const CheckBox& check) {
+  const Bounds& b = check.bounds;
+  canvas.Fill(b, check.backColor);
+  constexpr int kBox = 13;
+  const Bounds square{b.left, b.top + (b.height - kBox) / 2, kBox, kBox};
+  canvas.Fill(square, Rgb(128, 128, 128));
+  canvas.Fill(Bounds{square.left + 1, square.top + 1, kBox - 2, kBox - 2}, Rgb(255, 255, 255));
+  if (check.value != 0) {
+    // The tick: a short stroke down-right, then a long one up-right, 2 pixels thick.
+    for (int i = 0; i < 7; ++i) {
+      const int x = square.left + 3 + i;
+      const int y = i < 3 ? square.top + 6 + i : square.top + 8 - (i - 2);
+      canvas.Fill(Bounds{x, y, 1, 2}, Rgb(0, 0, 0));
+    }
+  }
+  const Bounds text{b.left + kBox + 4, b.top, b.width - kBox - 4, b.height};
+  const int textTop = text.top + (text.height - LineHeight(check.font)) / 2;
+  PaintText(canvas, check.caption, check.font, check.foreColor, Alignment::Left,
+            Bounds{text.left, textTop, text.width, text.top + text.height - textTop});
+}
+
+}  // namespace
+
+void PaintControls(Canvas& canvas, Color windowBack,
+                   const std::vector<std::unique_ptr<Control>>& controls) {
+  canvas.Fill(Bounds{0, 0, canvas.width, canvas.height}, windowBack);
+  for (const auto& c : controls) {
+    if (!c->visible) continue;
+    if (auto* label = dynamic_cast<const Label*>(c.get())) PaintLabel(canvas, *label);
+    if (auto* box = dynamic_cast<const PictureBox*>(c.get())) PaintPictureBox(canvas, *box);
+    if (auto* check = dynamic_cast<const CheckBox*>(c.get())) PaintCheckBox(canvas, *check);
+  }
+}
+
+}  // namespace gm::forms

@@ -1,0 +1,32 @@
+// A window's pixels in memory: the controls are painted here, then copied to the window surface
+// (software windows) or drawn as a texture (the OpenGL window).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+namespace gm::forms {
+
+struct Canvas {
+  int width = 0, height = 0;
+  std::vector<uint32_t> px;  // 0xFFRRGGBB, top row first
+
+  void Resize(int w, int h);
+  // Fills r (clipped to the canvas) with an opaque colour.
+  void Fill(const Bounds& r, Color c);
+  // Blends 0xAARRGGBB pixels with their top-left at (x, y), clipped to clip and the canvas.
+  void Blend(const uint32_t* argb, int w, int h, int x, int y, const Bounds& clip);
+};
+
+// The lines a label shows: its caption broken at explicit line breaks and, where a line is wider
+// than width, before the word that does not fit (a single word wider than width stays whole).
+std::vector<std::string> WrapCaption(const std::string& caption, const Font& font, int width);
+
+// Paints the window's background and then every visible control, in the order given.
+void PaintControls(Canvas& canvas, Color windowBack,
+                   const std::vector<std::unique_ptr<Control>>& controls);
+
+}  // namespace gm::forms

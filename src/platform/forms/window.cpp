@@ -1,0 +1,335 @@
+// Windows: the native SDL window, its controls, painting and read-back.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/core/error.h"
+#include "platform/forms/gl_painter.h"
+#include "platform/forms/window_impl.h"
+#include "platform/services/keymap.h"
+
+namespace gm::forms {
+
+Window::Window(std::string name, std::string title, int clientWidth, int clientHeight, bool openGL)
+    : impl_(std::make_unique<Impl>()), name_(std::move(name)) {
+  impl_->title = std::move(title);
+  impl_->width = std::max(clientWidth, 1);
+  impl_->height = std::max(clientHeight, 1);
+  impl_->openGL = openGL;
+}
+
+Window::~Window() {
+  Unload();
+  detail::UnregisterPictureBoxesOf(this);
+}
+
+void Window::Load() {
+  if (impl_->sdl) return;
+  Application::Instance().Init();
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  if (impl_->openGL) {
+    flags |= SDL_WINDOW_OPENGL;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  }
+  SDL_Window* w = SDL_CreateWindow(impl_->title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, impl_->width, impl_->height, flags);
+  if (!w) throw Error("window " + name_ + ": cannot create the window: " + SDL_GetError());
+  if (impl_->openGL) {
+    SDL_GLContext gl = SDL_GL_CreateContext(w);
+    if (!gl) {
+      const std::string why = SDL_GetError();
+      SDL_DestroyWindow(w);
+      throw Error("window " + name_ + ": cannot create an OpenGL 3.3 context: " + why);
+    }
+    impl_->gl = gl;
+    SDL_GL_SetSwapInterval(0);
+  }
+  impl_->sdl = w;
+  impl_->visible = false;
+  impl_->shownSinceLoad = false;
+  impl_->engineFrames = false;
+  impl_->needsPaint = true;
+  detail::RegisterLoadedWindow(this, SDL_GetWindowID(w));
+  if (impl_->cursorImage) SetCursorImage(impl_->cursorImage, impl_->cursorHotX, impl_->cursorHotY);
+  if (onLoad) onLoad();
+}
+
+void Window::Show() {
+  if (!impl_->sdl) Load();
+  if (!impl_->sdl) return;  // the load handler unloaded it again
+  const bool first = !impl_->shownSinceLoad;
+  impl_->visible = true;
+  impl_->shownSinceLoad = true;
+  SDL_ShowWindow(impl_->sdl);
+  if (!detail::FocusedWindow()) detail::SetFocusedWindow(this);
+  // Showing a window for the first time raises its resize event, as the old runtime did.
+  if (first && onResize) onResize();
+  if (impl_->sdl && !impl_->engineFrames) Paint();
+}
+
+void Window::Hide() {
+  impl_->visible = false;
+  if (impl_->sdl) SDL_HideWindow(impl_->sdl);
+}
+
+void Window::Unload() {
+  if (!impl_->sdl) return;
+  if (impl_->gl) {
+    SDL_GL_MakeCurrent(impl_->sdl, impl_->gl);
+    impl_->painter.reset();
+    SDL_GL_MakeCurrent(impl_->sdl, nullptr);
+    SDL_GL_DeleteContext(impl_->gl);
+    impl_->gl = nullptr;
+  }
+  if (impl_->cursor) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(impl_->cursor);
+    impl_->cursor = nullptr;
+  }
+  detail::UnregisterLoadedWindow(this);
+  SDL_DestroyWindow(impl_->sdl);
+  impl_->sdl = nullptr;
+  impl_->visible = false;
+  impl_->pressed = nullptr;
+}
+
+bool Window::Loaded() const {
+  return impl_->sdl != nullptr;
+}
+bool Window::Visible() const {
+  return impl_->sdl != nullptr && impl_->visible;
+}
+int Window::ClientWidth() const {
+  return impl_->width;
+}
+int Window::ClientHeight() const {
+  return impl_->height;
+}
+
+void Window::SetClientSize(int w, int h) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (w == impl_->width && h == impl_->height) return;
+  impl_->width = w;
+  impl_->height = h;
+  impl_->needsPaint = true;
+  if (impl_->sdl) SDL_SetWindowSize(impl_->sdl, w, h);
+  if (onResize) onResize();
+}
+
+void Window::Centre() {
+  if (impl_->sdl) SDL_SetWindowPosition(impl_->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void Window::SetCursorImage(std::shared_ptr<Picture> cursor, int hotX, int hotY) {
+  impl_->cursorImage = std::move(cursor);
+  impl_->cursorHotX = hotX;
+  impl_->cursorHotY = hotY;
+  if (impl_->cursor) {
+    SDL_SetCursor(SDL_GetDefaultCursor());
+    SDL_FreeCursor(impl_->cursor);
+    impl_->cursor = nullptr;
+  }
+  const Picture* p = impl_->cursorImage.get();
+  if (!impl_->sdl || !p || p->width <= 0 || p->height <= 0 ||
+      p->rgba.size() < size_t(p->width) * p->height)
+    return;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p->rgba.data()), p->width, p->height,
+                                         32, p->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  impl_->cursor = SDL_CreateColorCursor(s, std::clamp(hotX, 0, p->width - 1),
+                                        std::clamp(hotY, 0, p->height - 1));
+  SDL_FreeSurface(s);
+  if (SDL_GetMouseFocus() == impl_->sdl) detail::ApplyCursor(impl_->cursor);
+}
+
+void Window::SetFocus() {
+  detail::SetFocusedWindow(this);
+  if (impl_->sdl && impl_->visible) SDL_RaiseWindow(impl_->sdl);
+}
+
+bool Window::HasFocus() const {
+  return detail::FocusedWindow() == this;
+}
+
+namespace {
+
+template <typename T>
+T& AddControl(std::vector<std::unique_ptr<Control>>& list) {
+  list.push_back(std::make_unique<T>());
+  return static_cast<T&>(*list.back());
+}
+
+}  // namespace
+
+Label& Window::AddLabel(const std::string& name) {
+  auto& label = AddControl<Label>(impl_->controls);
+  label.name_ = name;
+  label.parent_ = this;
+  return label;
+}
+
+PictureBox& Window::AddPictureBox(const std::string& name) {
+  auto& box = AddControl<PictureBox>(impl_->controls);
+  box.name_ = name;
+  box.parent_ = this;
+  box.hwnd_ = detail::RegisterPictureBox(this, &box);
+  return box;
+}
+
+CheckBox& Window::AddCheckBox(const std::string& name) {
+  auto& check = AddControl<CheckBox>(impl_->controls);
+  check.name_ = name;
+  check.parent_ = this;
+  return check;
+}
+
+Control* Window::Find(const std::string& name) {
+  for (auto& c : impl_->controls) {
+    if (c->Name() == name) return c.get();
+  }
+  return nullptr;
+}
+
+Control* Window::ControlAt(int x, int y) {
+  for (auto it = impl_->controls.rbegin(); it != impl_->controls.rend(); ++it) {
+    if ((*it)->visible && (*it)->bounds.Contains(x, y)) return it->get();
+  }
+  return nullptr;
+}
+
+void Window::Paint() {
+  Impl& m = *impl_;
+  if (!m.sdl) return;
+  m.canvas.Resize(m.width, m.height);
+  PaintControls(m.canvas, backColor, m.controls);
+  m.needsPaint = false;
+  m.lastPaintTicks = SDL_GetTicks();
+  if (m.openGL) {
+    SDL_GL_MakeCurrent(m.sdl, m.gl);
+    if (!m.painter) m.painter = std::make_unique<GlPainter>();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(m.sdl, &dw, &dh);
+    m.painter->Draw(m.canvas, dw, dh);
+    SDL_GL_SwapWindow(m.sdl);
+    return;
+  }
+  SDL_Surface* target = SDL_GetWindowSurface(m.sdl);
+  if (!target) return;
+  SDL_Surface* source =
+      SDL_CreateRGBSurfaceWithFormatFrom(m.canvas.px.data(), m.canvas.width, m.canvas.height, 32,
+                                         m.canvas.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!source) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(source, nullptr, target, nullptr);
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurface(m.sdl);
+}
+
+std::vector<uint32_t> Window::ReadPixels() const {
+  const Impl& m = *impl_;
+  if (!m.sdl) throw Error("window " + name_ + ": ReadPixels before Load");
+  if (m.openGL) {
+    SDL_GL_MakeCurrent(m.sdl, m.gl);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(m.sdl, &dw, &dh);
+    return ReadDefaultFramebuffer(dw, dh);
+  }
+  std::vector<uint32_t> pixels;
+  SDL_Surface* surface = SDL_GetWindowSurface(m.sdl);
+  if (!surface) throw Error("window " + name_ + ": no window surface: " + SDL_GetError());
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) throw Error("window " + name_ + ": cannot read the pixels: " + SDL_GetError());
+  pixels.resize(size_t(argb->w) * argb->h);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        size_t(y) * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) pixels[size_t(y) * argb->w + x] = row[x] & 0xFFFFFFu;
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return pixels;
+}
+
+SDL_Window* Window::NativeWindow() const {
+  return impl_->sdl;
+}
+bool Window::IsOpenGL() const {
+  return impl_->openGL;
+}
+void* Window::GLContext() const {
+  return impl_->gl;
+}
+
+void Window::MakeCurrent() {
+  if (!impl_->openGL || !impl_->gl) throw Error("window " + name_ + ": no OpenGL context");
+  if (SDL_GL_MakeCurrent(impl_->sdl, impl_->gl) != 0)
+    throw Error("window " + name_ + ": cannot make its OpenGL context current: " + SDL_GetError());
+}
+
+void Window::SwapBuffers() {
+  if (!impl_->openGL || !impl_->gl) throw Error("window " + name_ + ": no OpenGL context");
+  impl_->engineFrames = true;
+  SDL_GL_SwapWindow(impl_->sdl);
+}
+
+void Window::DrawableSize(int& w, int& h) const {
+  w = impl_->width;
+  h = impl_->height;
+  if (impl_->sdl && impl_->openGL) SDL_GL_GetDrawableSize(impl_->sdl, &w, &h);
+}
+
+void Window::InjectMouseMove(int x, int y) {
+  if (!impl_->sdl) return;
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(impl_->sdl);
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
+void Window::InjectClick(int x, int y) {
+  if (!impl_->sdl) return;
+  for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(impl_->sdl);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+}
+
+void Window::InjectKey(int vk, bool down) {
+  const int scancode = plat::ScancodeFromVirtualKey(vk);
+  if (!impl_->sdl || scancode == 0) return;
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(impl_->sdl);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+  SDL_PushEvent(&e);
+}
+
+void Window::InjectClose() {
+  if (!impl_->sdl) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(impl_->sdl);
+  SDL_PushEvent(&e);
+}
+
+}  // namespace gm::forms

@@ -1,0 +1,56 @@
+// The inside of a Window, shared by the window, the event loop and the painters.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/canvas.h"
+#include "platform/forms/forms.h"
+
+namespace gm::forms {
+
+class GlPainter;
+
+struct Window::Impl {
+  std::string title;
+  bool openGL = false;
+  int width = 0, height = 0;  // client size in pixels
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext gl = nullptr;
+  std::unique_ptr<GlPainter> painter;
+  bool visible = false;
+  bool shownSinceLoad = false;
+  bool engineFrames = false;    // the display layer presents its own frames
+  bool needsPaint = true;       // something to show that the window does not show yet
+  uint32_t lastPaintTicks = 0;  // real ms of the last automatic repaint
+  std::vector<std::unique_ptr<Control>> controls;
+  Canvas canvas;
+  std::shared_ptr<Picture> cursorImage;
+  int cursorHotX = 0, cursorHotY = 0;
+  SDL_Cursor* cursor = nullptr;
+  Control* pressed = nullptr;  // the control under the left button's press
+};
+
+namespace detail {
+// Loaded windows by SDL window id, in load order.
+void RegisterLoadedWindow(Window* w, uint32_t sdlId);
+void UnregisterLoadedWindow(Window* w);
+Window* WindowFromSdlId(uint32_t id);
+std::vector<Window*> LoadedWindows();
+// The window with the keyboard, or null.
+Window* FocusedWindow();
+void SetFocusedWindow(Window* w);
+
+// Picture box handles.
+int32_t RegisterPictureBox(Window* w, PictureBox* box);
+void UnregisterPictureBoxesOf(Window* w);
+
+// Applies the window's pointer image while the mouse is over it.
+void ApplyCursor(SDL_Cursor* custom);
+}  // namespace detail
+
+}  // namespace gm::forms

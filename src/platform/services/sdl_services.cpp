@@ -1,0 +1,77 @@
+#include "platform/services/sdl_services.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/services/keymap.h"
+
+#ifndef GHOSTMAZE_DATA_FROM_BIN
+#define GHOSTMAZE_DATA_FROM_BIN "../share/ghostmaze"
+#endif
+
+namespace gm::plat {
+
+SdlClock::SdlClock() : start_(SDL_GetPerformanceCounter()) {}
+
+uint32_t SdlClock::TickCount() {
+  return SDL_GetTicks();
+}
+
+double SdlClock::Seconds() {
+  const double now =
+      static_cast<double>(SDL_GetPerformanceCounter() - start_) / SDL_GetPerformanceFrequency();
+  if (now > last_) last_ = now;
+  return last_;
+}
+
+int16_t SdlKeyboardState::GetKeyState(int vk) {
+  return KeyStateOf(vk);
+}
+
+namespace {
+
+bool NoDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+void SdlMessageBox::Show(const std::string& text, const std::string& caption, MessageIcon icon) {
+  Uint32 flags = icon == MessageIcon::Error         ? SDL_MESSAGEBOX_ERROR
+                 : icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION
+                                                    : 0;
+  if (!NoDisplay() && SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
+    return;
+  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+}
+
+int SdlCursor::ShowCursor(bool show) {
+  count_ += show ? 1 : -1;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(count_ >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return count_;
+}
+
+std::string FindApplicationFolder() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path(ec).string();
+  const fs::path bin = exe.parent_path();
+  if (fs::is_directory(bin / "Maps", ec)) return bin.string();
+  const fs::path data = (bin / GHOSTMAZE_DATA_FROM_BIN).lexically_normal();
+  if (fs::is_directory(data, ec)) {
+    std::string s = data.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  }
+  return bin.string();
+}
+
+}  // namespace gm::plat

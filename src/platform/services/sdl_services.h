@@ -1,0 +1,49 @@
+// The real services, backed by SDL. Installed by InstallDefaultServices().
+#pragma once
+
+#include <cstdint>
+
+#include "platform/services/services.h"
+
+namespace gm::plat {
+
+// SDL_GetTicks for the tick count; the performance counter for seconds, clamped so that it
+// never goes back.
+class SdlClock : public Clock {
+ public:
+  SdlClock();
+  uint32_t TickCount() override;
+  double Seconds() override;
+
+ private:
+  uint64_t start_;
+  double last_ = 0;
+};
+
+// GetKeyState over the key events the forms layer delivered and SDL's keyboard state.
+class SdlKeyboardState : public KeyboardState {
+ public:
+  int16_t GetKeyState(int vk) override;
+};
+
+// SDL's simple message box; with no display (the offscreen or dummy video driver, or when the
+// box cannot be shown) the text and caption go to stderr instead, so nothing blocks.
+class SdlMessageBox : public MessageBoxService {
+ public:
+  void Show(const std::string& text, const std::string& caption, MessageIcon icon) override;
+};
+
+// Win32's display count over SDL_ShowCursor: the pointer shows while the count is >= 0.
+class SdlCursor : public CursorService {
+ public:
+  int ShowCursor(bool show) override;
+
+ private:
+  int count_ = 0;
+};
+
+// The application folder when $GHOSTMAZE_APP_DIR is not set: the executable's folder when it
+// holds Maps/, else the installed data folder beside the binary. No trailing separator.
+std::string FindApplicationFolder();
+
+}  // namespace gm::plat

@@ -15,8 +15,7 @@ namespace gm::plat {
 namespace ds {
 inline constexpr int32_t SCL_PRIORITY = 2;
 inline constexpr int32_t BCAPS_PRIMARYBUFFER = 0x1, BCAPS_STATIC = 0x2, BCAPS_CTRL3D = 0x10,
-                         BCAPS_CTRLFREQUENCY = 0x20, BCAPS_CTRLPAN = 0x40,
-                         BCAPS_CTRLVOLUME = 0x80;
+                         BCAPS_CTRLFREQUENCY = 0x20, BCAPS_CTRLPAN = 0x40, BCAPS_CTRLVOLUME = 0x80;
 inline constexpr int32_t BPLAY_DEFAULT = 0, BPLAY_LOOPING = 1;
 inline constexpr int32_t D3D_IMMEDIATE = 0, D3D_DEFERRED = 1;
 }  // namespace ds

@@ -1,0 +1,125 @@
+// A WAV played through OpenAL Soft's file-writing `wave` driver lands in its output file. The
+// driver is chosen through the environment before OpenAL starts, so each recording runs the
+// small player program as a process of its own.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sound/dsound.h"
+
+extern char** environ;
+
+namespace gm::plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TestData(const std::string& name) {
+  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
+  return std::string(dir != nullptr ? dir : "../shared/testdata") + "/wav/" + name;
+}
+
+struct Recording {
+  int status = -1;
+  WaveData wave;  // 16-bit stereo 44,100 Hz
+};
+
+// Runs the player with the wave driver writing to a fresh folder; returns what it wrote.
+Recording Record(const std::vector<std::string>& args) {
+  char dirTemplate[] = "/tmp/gm_sound_XXXXXX";
+  fs::path dir = mkdtemp(dirTemplate);
+  fs::path conf = dir / "alsoft.conf", out = dir / "out.wav";
+  std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n"
+                         "frequency=44100\nhrtf=false\n[wave]\nfile="
+                      << out.string() << "\n";
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string v = *e;
+    if (v.rfind("ALSOFT_DRIVERS=", 0) != 0 && v.rfind("ALSOFT_CONF=", 0) != 0) env.push_back(v);
+  }
+  env.push_back("ALSOFT_DRIVERS=wave");
+  env.push_back("ALSOFT_CONF=" + conf.string());
+  std::vector<std::string> argv = {GM_SOUND_WAVE_RENDER};
+  argv.insert(argv.end(), args.begin(), args.end());
+  auto pointers = [](std::vector<std::string>& v) {
+    std::vector<char*> p;
+    for (auto& s : v) p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+  };
+  auto argp = pointers(argv), envp = pointers(env);
+  Recording r;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  if (r.status == 0) r.wave = WaveData::Load(out.string());
+  fs::remove_all(dir);
+  return r;
+}
+
+int16_t Sample(const WaveData& w, size_t frame, int channel) {
+  size_t i = (frame * 2 + channel) * 2;
+  return static_cast<int16_t>(w.samples[i] | (w.samples[i + 1] << 8));
+}
+
+struct Loudness {
+  double seconds = 0;          // first to last sample above the noise floor
+  double left = 0, right = 0;  // energy of each channel
+  int peak = 0;
+};
+
+Loudness Measure(const WaveData& w) {
+  Loudness l;
+  size_t frames = w.samples.size() / 4, first = frames, last = 0;
+  for (size_t f = 0; f < frames; ++f) {
+    int a = Sample(w, f, 0), b = Sample(w, f, 1);
+    l.left += double(a) * a;
+    l.right += double(b) * b;
+    int m = std::max(std::abs(a), std::abs(b));
+    l.peak = std::max(l.peak, m);
+    if (m > 200) {
+      first = std::min(first, f);
+      last = f;
+    }
+  }
+  if (first < frames) l.seconds = double(last - first + 1) / w.format.samplesPerSec;
+  return l;
+}
+
+TEST(SoundWaveDriver, RecordedEffectHasTheFilesLengthAndIsNotSilent) {
+  Recording r = Record({TestData("pcm16_mono_22050.wav")});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.wave.format.channels, 2);
+  ASSERT_EQ(r.wave.format.bitsPerSample, 16);
+  ASSERT_EQ(r.wave.format.samplesPerSec, 44100);
+  WaveData source = WaveData::Load(TestData("pcm16_mono_22050.wav"));
+  double expected = double(source.samples.size() / 2) / source.format.samplesPerSec;
+  Loudness l = Measure(r.wave);
+  EXPECT_GT(l.peak, 2000);
+  EXPECT_NEAR(l.seconds, expected, 0.02);
+  EXPECT_GE(double(r.wave.samples.size() / 4) / 44100, expected);
+}
+
+TEST(SoundWaveDriver, ThreeDPositionToTheRightIsLouderOnTheRight) {
+  Recording right = Record({TestData("pcm16_mono_22050.wav"), "2", "0", "0"});
+  Recording left = Record({TestData("pcm16_mono_22050.wav"), "-2", "0", "0"});
+  ASSERT_EQ(right.status, 0);
+  ASSERT_EQ(left.status, 0);
+  Loudness r = Measure(right.wave), l = Measure(left.wave);
+  EXPECT_GT(r.right, 2 * r.left);
+  EXPECT_GT(l.left, 2 * l.right);
+}
+
+}  // namespace
+}  // namespace gm::plat

@@ -120,6 +120,33 @@ TEST(MeshTest, EmptyMeshBoxIsZero) {
   EXPECT_EQ(hi, (Vec3{0, 0, 0}));
 }
 
+TEST(MeshTest, AddFrameCopiesTheSubtreeInTheFramesCoordinates) {
+  FramePtr root = Frame::Create(nullptr);
+  FramePtr frame = Frame::Create(root);
+  frame->SetPosition(nullptr, 1000, 0, 0);  // the frame's own placement does not count
+  auto quad = std::make_shared<Mesh>();
+  quad->AddFace(Quad(0, 0, 60));  // x 0..60, z 0..60 at y 0
+  quad->GetFace(0)->SetColorRGB(1, 0, 0);
+  frame->AddVisual(quad);
+  FramePtr child = Frame::Create(frame);
+  child->AddScale(CombineType::Replace, 0.5f, 0.5f, 0.5f);
+  child->SetPosition(nullptr, 0, 100, 0);
+  child->AddVisual(quad);
+
+  Mesh box;
+  box.AddFrame(*frame);
+  EXPECT_EQ(box.GetFaceCount(), 2);
+  EXPECT_EQ(box.GetVertexCount(), 8);
+  EXPECT_EQ(box.GetFace(1)->Indices(), (std::vector<int>{4, 5, 6, 7}));
+  EXPECT_EQ(box.GetFace(1)->GetColor(), (ColorRGBA{1, 0, 0, 1}));
+  Vec3 lo, hi;
+  box.GetBox(lo, hi);
+  EXPECT_EQ(lo, (Vec3{0, 0, 0}));
+  EXPECT_EQ(hi, (Vec3{60, 100, 60}));
+  EXPECT_EQ(box.GetVertex(6).position, (Vec3{30, 100, 30}));
+  EXPECT_EQ(quad->GetVertexCount(), 4);  // the source is untouched
+}
+
 TEST(TextureTest, FromFileKeepsTheGivenName) {
   const char* data = std::getenv("GHOSTMAZE_TESTDATA");
   ASSERT_NE(data, nullptr);

@@ -121,6 +121,7 @@ class Visual {
 using VisualPtr = std::shared_ptr<Visual>;
 
 class Mesh;
+class Frame;
 
 // A polygon of N vertices with its own colour (white by default) and texture. Before it is added
 // to a mesh it keeps its own vertex positions; AddFace appends them to the mesh's vertex list.
@@ -182,6 +183,10 @@ class Mesh : public Visual {
   int GetFaceCount() const { return static_cast<int>(faces_.size()); }
   FacePtr GetFace(int i) const { return faces_.at(i); }
   const std::vector<FacePtr>& Faces() const { return faces_; }
+  // Copies the meshes a frame shows, and those of the frames below it, into this mesh, in the
+  // frame's own coordinates (a child's meshes through the child's transform). The frame is not
+  // changed; the copied faces keep their colours and textures. Used to measure a frame's box.
+  void AddFrame(const Frame& frame);
   // Axis-aligned bounding box of the vertices in the mesh's own coordinates (all zero when the
   // mesh is empty).
   void GetBox(Vec3& min, Vec3& max) const;

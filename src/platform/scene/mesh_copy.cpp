@@ -1,0 +1,43 @@
+// Copying a frame's meshes into one mesh (a mesh builder's AddFrame).
+#include <cmath>
+#include <memory>
+
+#include "platform/scene/scene.h"
+
+namespace gm::plat {
+
+namespace {
+
+void CopyInto(Mesh& into, const Frame& frame, const Matrix4& toTarget) {
+  for (const VisualPtr& visual : frame.Visuals()) {
+    const auto* mesh = dynamic_cast<const Mesh*>(visual.get());
+    if (!mesh || mesh == &into) continue;
+    const int base = into.GetVertexCount();
+    for (int i = 0; i < mesh->GetVertexCount(); ++i) {
+      MeshVertex v = mesh->GetVertex(i);
+      v.position = toTarget.TransformPoint(v.position);
+      Vec3 n = toTarget.TransformDirection(v.normal);
+      const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+      v.normal = len > 0 ? Vec3{n.x / len, n.y / len, n.z / len} : Vec3{};
+      into.AddVertex(v);
+    }
+    for (const FacePtr& face : mesh->Faces()) {
+      std::vector<int> indices = face->Indices();
+      for (int& i : indices) i += base;
+      FacePtr copy = into.AddFaceIndexed(indices);
+      copy->SetColor(face->GetColor());
+      copy->SetTexture(face->GetTexture());
+    }
+    if (!into.GetMaterial() && mesh->GetMaterial()) into.SetMaterial(mesh->GetMaterial());
+  }
+  for (const FramePtr& child : frame.Children())
+    CopyInto(into, *child, child->GetLocalTransform() * toTarget);
+}
+
+}  // namespace
+
+void Mesh::AddFrame(const Frame& frame) {
+  CopyInto(*this, frame, Matrix4{});
+}
+
+}  // namespace gm::plat

@@ -16,6 +16,8 @@
 
 namespace gm {
 
+class cDIBSection;
+
 // The engine's events, raised synchronously on the caller's thread (the old WithEvents sink).
 class BDirectxEvents {
  public:

@@ -106,6 +106,14 @@ TEST(ImageSweep, EncodingsOfTheSamePictureAgree) {
   }
 }
 
+TEST(ImageSweep, PaddingByteOfRgb32IsNotAlpha) {
+  const Image ref = LoadImageFile((TestData() / "bmp/g/rgb24.bmp").string());
+  const Image img = LoadImageFile((TestData() / "bmp/q/rgb32fakealpha.bmp").string());
+  ASSERT_EQ(img.argb.size(), ref.argb.size());
+  EXPECT_EQ(MaxChannelDiff(img, ref), 0);
+  for (uint32_t px : img.argb) ASSERT_EQ(px >> 24, 0xFFu);
+}
+
 class ImageFileTest : public ::testing::Test {
  protected:
   fs::path dir_ = fs::temp_directory_path() / ("gm_image_test_" + std::to_string(getpid()));

@@ -75,4 +75,9 @@ void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t 
     CheckImageSize(path, Be32(head + 16), Be32(head + 20));
 }
 
+bool IsPaddedRgb32Bmp(const unsigned char* head, size_t n) {
+  return n >= 34 && head[0] == 'B' && head[1] == 'M' && Le32(head + 14) >= 40 &&
+         Le16(head + 28) == 32 && Le32(head + 30) == 0;
+}
+
 }  // namespace gm::plat::image_detail

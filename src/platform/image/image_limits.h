@@ -19,4 +19,8 @@ void CheckImageSize(const std::string& path, int64_t width, int64_t height);
 // other formats (and headers too short to tell) pass, for the decoder to judge.
 void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t n);
 
+// True for a 32-bit BMP without bit fields: its fourth byte is padding, not alpha, whatever it
+// holds, so the picture is opaque.
+bool IsPaddedRgb32Bmp(const unsigned char* head, size_t n);
+
 }  // namespace gm::plat::image_detail

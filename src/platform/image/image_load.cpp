@@ -53,6 +53,8 @@ Image LoadImageFile(const std::string& path) {
     std::memcpy(&img.argb[static_cast<size_t>(y) * img.width],
                 src + static_cast<size_t>(y) * argb->pitch, static_cast<size_t>(img.width) * 4);
   SDL_UnlockSurface(argb.get());
+  if (image_detail::IsPaddedRgb32Bmp(head, n))
+    for (uint32_t& px : img.argb) px |= 0xFF000000u;
   return img;
 }
 

@@ -1,0 +1,22 @@
+// The round's actors: the four ghosts at their start corners and one spinning coin on every "O"
+// cell. Both are rebuilt at every round start.
+#pragma once
+
+namespace gm {
+
+struct GhostState;
+
+// Creates the four ghosts from "<app>/Ghost.x": slot colours on the faces textured exactly
+// "body.bmp", scale 0.7 with a quarter turn, translucent when TransparentGhosts, each at
+// (CellSize·GhostStartX, 2, CellSize·GhostStartZ) (16-bit products), and resets their movement
+// state in ghosts. Throws gm::Error when the mesh cannot be loaded or a start overflows.
+void CreatePlayers(GhostState& ghosts);
+
+// Creates CoinMesh from "<app>/coin.x" (grey material, yellow faces) and one frame per "O" cell
+// in scan order, scaled 3, at the cell's centre at y = 10; sets CoinCount and CoinsLeft.
+void CreateCoins();
+
+// The display name of a ghost slot ("Yellow Ghost", ...).
+const char* GhostName(int slot);
+
+}  // namespace gm

@@ -1,0 +1,164 @@
+#include "level/map_loader.h"
+
+#include <algorithm>
+
+#include "collision/modCollDetect.h"
+#include "level/level_state.h"
+#include "level/pieces.h"
+#include "platform/core/error.h"
+#include "platform/forms/field_reader.h"
+
+namespace gm {
+
+namespace {
+
+// A failure the loader describes itself, already naming the file and the cell.
+class MapError : public Error {
+ public:
+  using Error::Error;
+};
+
+// How many fields remain in the reader, counted on a copy so the real read is untouched.
+long long CountRemainingFields(const forms::FieldReader& reader) {
+  forms::FieldReader copy = reader;
+  long long n = 0;
+  while (!copy.AtEnd()) {
+    copy.ReadString();
+    ++n;
+  }
+  return n;
+}
+
+// Reads fields, failing with the file's name and the field counts when the file ends early.
+class MapFields {
+ public:
+  explicit MapFields(forms::FieldReader& r) : r_(r) {}
+  void SetNeeded(long long needed) { needed_ = needed; }
+  int16_t Int16() {
+    CheckMore();
+    return r_.ReadInt16();
+  }
+  std::string Text() {
+    CheckMore();
+    return r_.ReadString();
+  }
+
+ private:
+  void CheckMore() {
+    if (!r_.AtEnd()) return;
+    std::string need = needed_ > 0 ? std::to_string(needed_) : "at least 13";
+    throw Error("Map file " + r_.Name() + " ends after " + std::to_string(r_.FieldsRead()) +
+                " fields; it needs " + need + ".");
+  }
+  forms::FieldReader& r_;
+  long long needed_ = 0;
+};
+
+std::string CellText(const forms::FieldReader& r, int ix, int iz) {
+  return "Map file " + r.Name() + ", cell (" + std::to_string(ix) + ", " + std::to_string(iz) + ")";
+}
+
+// Scene coordinate 60·i of a cell edge in 16-bit arithmetic, as the loader computes it.
+int16_t Edge(long long i, const forms::FieldReader& r, int ix, int iz) {
+  if (60 * i > 32767 || 60 * i < -32768)
+    throw MapError(CellText(r, ix, iz) + ": its scene coordinates overflow 16 bits (60 x " +
+                   std::to_string(i) + " > 32767).");
+  return static_cast<int16_t>(60 * i);
+}
+
+struct FaceSegment {
+  Boolean alongX;
+  int dx, dz;  // start offset from (X0, Z0) in cells
+};
+constexpr FaceSegment kFaceSegments[5] = {
+    {False, 0, 0}, {True, 0, 0}, {False, 0, 0}, {True, 0, 1}, {False, 1, 0}};
+
+void BuildCell(LevelState& level, const forms::FieldReader& r, int16_t ix, int16_t iz) {
+  const std::string& text = level.MapCells.at(ix, iz);
+  level.CellFrames.at(ix, iz) = level.D3DRM->CreateFrame(level.SceneFrame);
+  const plat::FramePtr& frame = level.CellFrames.at(ix, iz);
+  const int16_t X0 = Edge(ix, r, ix, iz), Z0 = Edge(iz, r, ix, iz);
+  const int16_t tiling = level.TextureTiling;
+  if (text != "X") {
+    AddFloor(60, 60, X0, 0, Z0, WallBitmapPath(level.FloorTexture, false), tiling, tiling);
+    frame->AddVisual(level.FloorMesh);
+    return;
+  }
+  // The far edges of a block must fit in 16 bits too.
+  Edge(ix + 1LL, r, ix, iz);
+  Edge(iz + 1LL, r, ix, iz);
+  const bool second = HasSecondWallBitmap(level.WallTexture);
+  for (int16_t f = 1; f <= 4; ++f) {
+    const bool useSecond = second && (f == 2 || f == 4);
+    AddWall(f, 60, 60, X0, 0, Z0, WallBitmapPath(level.WallTexture, useSecond), tiling, tiling);
+    const FaceSegment& s = kFaceSegments[f];
+    try {
+      AddCollision(s.alongX, 60, X0 + 60 * s.dx, Z0 + 60 * s.dz);
+    } catch (const OverflowError&) {
+      throw MapError(CellText(r, ix, iz) +
+                     ": the collision table is full (at most 32767 wall segments).");
+    }
+    frame->AddVisual(level.WallMeshes[f]);
+  }
+  AddFloor(60, 60, X0, 60, Z0, WallBitmapPath(level.WallTexture, false), tiling, tiling);
+  frame->AddVisual(level.FloorMesh);
+}
+
+}  // namespace
+
+void LoadMapFrom(forms::FieldReader& reader) {
+  LevelState& level = Level();
+  MapFields in(reader);
+  level.MapFileNumber = 1;
+  level.MapFirstField = in.Int16();
+  level.MapSizeX = in.Int16();
+  level.MapSizeZ = in.Int16();
+  level.PlayerStartX = in.Int16();
+  level.PlayerStartZ = in.Int16();
+  for (int g = 0; g < kGhostCount; ++g) {
+    level.GhostStartX[g] = in.Int16();
+    level.GhostStartZ[g] = in.Int16();
+  }
+  if (level.MapSizeX < 0 || level.MapSizeZ < 0)
+    throw Error("Map file " + reader.Name() + ": the map size " + std::to_string(level.MapSizeX) +
+                " x " + std::to_string(level.MapSizeZ) + " is negative.");
+
+  const long long lineFields = level.MapSizeZ + 1LL;
+  const long long needed = level.MapSizeX * lineFields;
+  in.SetNeeded(13 + needed);
+  // A file too short for its header's size fails when it runs out; until then it only ever
+  // fills the lines it holds, so the grids need not be larger than the file (no huge allocation
+  // for a lying header).
+  int upperX = level.MapSizeX;
+  if (needed > 0) {
+    const long long remaining = CountRemainingFields(reader);
+    if (remaining < needed)
+      upperX = static_cast<int>(std::min<long long>(upperX, remaining / lineFields + 1));
+  }
+  level.MapCells = Grid<std::string>(upperX, level.MapSizeZ);
+  level.CellFrames = Grid<plat::FramePtr>(upperX, level.MapSizeZ);
+
+  for (int16_t ix = 0; ix < level.MapSizeX; ++ix) {
+    for (int16_t iz = 0; iz < level.MapSizeZ; ++iz) {
+      level.MapCells.at(ix, iz) = in.Text();
+      try {
+        BuildCell(level, reader, ix, iz);
+      } catch (const MapError&) {
+        throw;
+      } catch (const Error& e) {
+        throw Error(CellText(reader, ix, iz) + ": " + e.what());
+      }
+    }
+    in.Text();  // the field that closes every cell line
+  }
+  // Index the walls now, so the first steering step does not pay for it.
+  TheCollisionTable().BuildIndex();
+}
+
+void LoadMap(const std::string& nome) {
+  Level().MapPath = nome;
+  forms::FieldReader reader = forms::FieldReader::Open(nome);
+  LoadMapFrom(reader);
+}
+
+}  // namespace gm

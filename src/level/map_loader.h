@@ -1,0 +1,25 @@
+// Reads a map file (thirteen 16-bit header values, then one text per cell, each line closed by
+// one ignored field) into the level state and builds the maze while it reads: one frame per
+// cell, a floor square under every open cell, a four-faced block with a top under every "X"
+// cell, and four collision segments per block.
+#pragma once
+
+#include <string>
+
+namespace gm::forms {
+class FieldReader;
+}
+
+namespace gm {
+
+// Loads the map file nome into Level() and the scene: MapPath = nome, then the header, the cells
+// and the pieces. Appends to the collision table. Throws gm::Error naming the file (and the cell,
+// or the field counts) when the file cannot be opened, ends early, holds a header value outside
+// 16 bits or a negative size, a cell overflows 16-bit scene coordinates, a bitmap cannot be
+// loaded or the collision table overflows; what was built before the failure stays.
+void LoadMap(const std::string& nome);
+
+// The same from an open reader (tests and the fuzzer read from memory).
+void LoadMapFrom(forms::FieldReader& reader);
+
+}  // namespace gm

@@ -1,0 +1,38 @@
+// A level on a bare scene graph (no renderer): the engine's factory, a scene root, the game's
+// defaults and an application folder of tiny assets, with fake services pointing at it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "collision/modCollDetect.h"
+#include "level/app_fixture.h"
+#include "level/level_state.h"
+#include "platform/render/d3drm.h"
+#include "platform/services/fakes.h"
+
+namespace gm::testing {
+
+class LevelTest : public ::testing::Test {
+ protected:
+  LevelTest() : fakes(app.Path()) {
+    ResetLevelState();
+    ResetCollisions();
+    LevelState& level = Level();
+    level.D3DRM = plat::Direct3DRMCreate();
+    level.SceneFrame = level.D3DRM->CreateFrame(nullptr);
+    level.CellSize = 60;
+    level.WallTexture = 2;
+    level.FloorTexture = 3;
+    level.TransparentGhosts = True;
+    level.TextureTiling = 1;
+  }
+  ~LevelTest() override {
+    ResetLevelState();
+    ResetCollisions();
+  }
+
+  AppFolder app;
+  plat::FakeServices fakes;
+};
+
+}  // namespace gm::testing

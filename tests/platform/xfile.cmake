@@ -4,4 +4,5 @@ gm_add_test(xfile_tests
     ${CMAKE_CURRENT_LIST_DIR}/xfile_parse_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/xfile_testdata_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/xfile_build_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/xfile_robustness_test.cpp
   LIBS gm_platform_xfile gm_platform_scene ZLIB::ZLIB)

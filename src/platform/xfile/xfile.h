@@ -1,8 +1,13 @@
-// Our reader for DirectX .x mesh files: text, binary, and their MSZIP-compressed forms.
-// It keeps the file's own coordinates (no change of handedness or winding) and the faces in the
-// file's order, polygons as written. Frames and their transforms apply to their meshes.
-// Untrusted input never crashes or reads outside the buffer: any fault throws gm::Error with the
-// file's name and what was wrong.
+// Our reader for DirectX .x mesh files: text, binary, and their MSZIP-compressed forms, with
+// 32- or 64-bit floats. It keeps the file's own coordinates (no change of handedness or winding)
+// and the faces in the file's order, polygons as written. Frames and their transforms apply to
+// their meshes (row vectors, nested frames compose). Materials come inline or by reference to a
+// named Material anywhere in the file. Templates and objects we do not use (animation, skinning
+// headers, duplication indices...) are skipped by their braces; SkinWeights and FVFData are
+// checked against their mesh but not kept.
+// Untrusted input never crashes or reads outside the buffer: every count is checked against the
+// rest of the input before anything is allocated for it, every index against its array, frames
+// nest at most 64 deep, and any fault throws gm::Error("<file>: <what> (line N / byte offset N)").
 #pragma once
 
 #include <cstdint>
@@ -37,12 +42,16 @@ struct XFileData {
 
 // Parses a whole file held in memory; name is used in error messages.
 XFileData Parse(const uint8_t* data, size_t size, const std::string& name);
+// Reads and parses a file; a missing or unreadable file throws gm::Error naming it.
 XFileData ParseFile(const std::string& path);
 
 // Fills an empty scene mesh: every XMesh's vertices and faces appended in order, texture
 // coordinates, normals, the face colour of each face's material and its texture, loaded through
 // loadTexture(resolvedPath, nameAsWritten). The first material with a power sets the mesh
-// material's power, specular and emissive.
+// material's power, specular and emissive. A face without a material stays white, one whose
+// material names no texture keeps a null texture. The resolved path is folder + "/" + the name
+// with backslashes as slashes (a drive-letter path: its last part only); each name is loaded
+// once per call. An empty loader means Texture::FromFile. Loader errors reach the caller.
 using TextureLoader =
     std::function<TexturePtr(const std::string& resolvedPath, const std::string& name)>;
 void BuildMesh(Mesh& mesh, const XFileData& data, const std::string& folder,

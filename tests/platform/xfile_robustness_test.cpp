@@ -1,0 +1,85 @@
+// Cut, flipped and random input: every outcome is a parse or a gm::Error naming the file, never a
+// crash, a read outside the buffer (the sanitizer build watches) or another kind of exception.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/error.h"
+#include "platform/xfile/xfile.h"
+#include "xfile_scenes.h"
+
+namespace gm::plat::xfile {
+namespace {
+
+std::vector<uint8_t> ReadTestFile(const std::string& name) {
+  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
+  std::ifstream in(std::string(dir ? dir : ".") + "/x/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Parses a copy of the bytes in a buffer of exactly their size, so any overread is caught.
+// Returns false when it failed with a proper gm::Error.
+bool ParsesOrFailsCleanly(const std::vector<uint8_t>& bytes, bool& parsed) {
+  std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() ? bytes.size() : 1]);
+  std::copy(bytes.begin(), bytes.end(), exact.get());
+  try {
+    Parse(exact.get(), bytes.size(), "cut.x");
+    parsed = true;
+    return true;
+  } catch (const gm::Error& e) {
+    parsed = false;
+    return std::string(e.what()).rfind("cut.x: ", 0) == 0;
+  }
+}
+
+std::vector<std::vector<uint8_t>> Samples() {
+  std::vector<uint8_t> text = xfile_test::Bytes(xfile_test::kSceneText);
+  return {ReadTestFile("test_cube_text.x"), ReadTestFile("test_cube_binary.x"),
+          ReadTestFile("test_cube_compressed.x"), xfile_test::SceneBinary(),
+          xfile_test::Compress(text, 128)};
+}
+
+TEST(XFileRobustness, EveryTruncationFailsCleanly) {
+  for (const auto& whole : Samples()) {
+    ASSERT_GT(whole.size(), 100u);
+    for (size_t n = 0; n < whole.size(); ++n) {
+      bool parsed = false;
+      // A cut between two top-level objects may parse; anything else fails with a message.
+      ASSERT_TRUE(ParsesOrFailsCleanly({whole.begin(), whole.begin() + n}, parsed)) << n;
+    }
+  }
+}
+
+TEST(XFileRobustness, FlippedBytesAndGarbageFailCleanly) {
+  std::mt19937 rng(12345);
+  for (const auto& whole : Samples()) {
+    for (int round = 0; round < 400; ++round) {
+      std::vector<uint8_t> bytes = whole;
+      int flips = 1 + static_cast<int>(rng() % 4);
+      for (int i = 0; i < flips; ++i) {
+        size_t at = 16 + rng() % (bytes.size() - 16);
+        bytes[at] = static_cast<uint8_t>(rng());
+      }
+      bool parsed = false;
+      ASSERT_TRUE(ParsesOrFailsCleanly(bytes, parsed)) << round;
+    }
+  }
+  for (const char* header :
+       {"xof 0303txt 0032", "xof 0303bin 0032", "xof 0303bin 0064", "xof 0303bzip0032"}) {
+    for (int round = 0; round < 200; ++round) {
+      std::vector<uint8_t> bytes(header, header + 16);
+      size_t n = rng() % 600;
+      for (size_t i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(rng()));
+      bool parsed = false;
+      ASSERT_TRUE(ParsesOrFailsCleanly(bytes, parsed)) << header << " " << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gm::plat::xfile

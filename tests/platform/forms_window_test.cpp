@@ -256,21 +256,5 @@ TEST_F(WindowTest, OpenGLWindowClearsPaintsAndReadsBack) {
   EXPECT_THROW(Window("sw", "sw", 10, 10).MakeCurrent(), Error);
 }
 
-TEST_F(WindowTest, PicturesLoadFromFilesAndFailuresNameTheFile) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  ASSERT_NE(dir, nullptr);
-  auto pic = Picture::Load(std::string(dir) + "/bmp/g/rgb24.bmp");
-  EXPECT_GT(pic->width, 0);
-  EXPECT_EQ(pic->rgba.size(), size_t(pic->width) * pic->height);
-  EXPECT_EQ(pic->rgba[0] >> 24, 255u) << "opaque";
-  const std::string missing = std::string(dir) + "/bmp/nothere.bmp";
-  try {
-    Picture::Load(missing);
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find(missing), std::string::npos);
-  }
-}
-
 }  // namespace
 }  // namespace gm::forms

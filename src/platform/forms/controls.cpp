@@ -1,13 +1,11 @@
 // Control geometry, the file list, pictures from files and the desktop's colours.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "platform/core/error.h"
 #include "platform/forms/forms.h"
+#include "platform/image/image.h"
 
 namespace gm::forms {
 
@@ -103,23 +101,13 @@ void FileListBox::Refresh() {
 }
 
 std::shared_ptr<Picture> Picture::Load(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) throw Error(path + ": cannot load the picture: " + IMG_GetError());
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) throw Error(path + ": cannot convert the picture: " + SDL_GetError());
+  // The image reader checks headers and sizes of untrusted files; it throws gm::Error naming
+  // the file.
+  plat::Image image = plat::LoadImageFile(path);
   auto picture = std::make_shared<Picture>();
-  picture->width = argb->w;
-  picture->height = argb->h;
-  picture->rgba.resize(size_t(argb->w) * argb->h);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                        size_t(y) * argb->pitch);
-    std::copy(row, row + argb->w, picture->rgba.begin() + size_t(y) * argb->w);
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  picture->width = image.width;
+  picture->height = image.height;
+  picture->rgba = std::move(image.argb);
   return picture;
 }
 

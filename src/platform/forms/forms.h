@@ -201,6 +201,9 @@ class Window {
   // draws them as its background until the engine presents frames of its own).
   void Paint();
   // Reads back the window's client pixels as 0x00RRGGBB, top row first (for tests, screenshots).
+  // Software windows: the window surface. The OpenGL window: its default framebuffer's drawing
+  // buffer, which after a swap only off-screen (single-buffered) drivers keep; on a real display
+  // read before SwapBuffers. Makes the window's context current.
   std::vector<uint32_t> ReadPixels() const;
 
   SDL_Window* NativeWindow() const;

@@ -212,12 +212,16 @@ void Window::Paint() {
   m.needsPaint = false;
   m.lastPaintTicks = SDL_GetTicks();
   if (m.openGL) {
+    // Leave whichever context was current as it was: the display layer may draw elsewhere.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GL_MakeCurrent(m.sdl, m.gl);
     if (!m.painter) m.painter = std::make_unique<GlPainter>();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m.sdl, &dw, &dh);
     m.painter->Draw(m.canvas, dw, dh);
     SDL_GL_SwapWindow(m.sdl);
+    if (previous && previous != m.gl) SDL_GL_MakeCurrent(previousWindow, previous);
     return;
   }
   SDL_Surface* target = SDL_GetWindowSurface(m.sdl);

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/error.h"
+#include "platform/forms/forms.h"
+
+namespace gm::forms {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BmpDir() {
+  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
+  return dir ? fs::path(dir) / "bmp" : fs::path();
+}
+
+TEST(Picture, LoadsEveryGoodBitmapAsOpaqueArgb) {
+  ASSERT_FALSE(BmpDir().empty()) << "GHOSTMAZE_TESTDATA is not set";
+  int loaded = 0;
+  for (const auto& e : fs::directory_iterator(BmpDir() / "g")) {
+    auto pic = Picture::Load(e.path().string());
+    EXPECT_GT(pic->width, 0) << e.path();
+    EXPECT_EQ(pic->rgba.size(), size_t(pic->width) * pic->height) << e.path();
+    ++loaded;
+  }
+  EXPECT_GT(loaded, 20);
+  // A 24-bit file: every pixel opaque.
+  auto rgb24 = Picture::Load((BmpDir() / "g" / "rgb24.bmp").string());
+  for (uint32_t p : rgb24->rgba) ASSERT_EQ(p >> 24, 255u);
+}
+
+TEST(Picture, BadBitmapsFailCleanlyNamingTheFile) {
+  ASSERT_FALSE(BmpDir().empty());
+  for (const char* folder : {"b", "q"}) {
+    for (const auto& e : fs::directory_iterator(BmpDir() / folder)) {
+      const std::string path = e.path().string();
+      try {
+        auto pic = Picture::Load(path);
+        EXPECT_EQ(pic->rgba.size(), size_t(pic->width) * pic->height) << path;
+      } catch (const Error& err) {
+        EXPECT_NE(std::string(err.what()).find(path), std::string::npos) << err.what();
+      }
+    }
+  }
+  EXPECT_THROW(Picture::Load((BmpDir() / "nothere.bmp").string()), Error);
+}
+
+}  // namespace
+}  // namespace gm::forms

@@ -252,6 +252,13 @@ TEST(FrameTest, ChangeStampsReachAncestorsOnly) {
       [](Frame& f) { f.SetSceneBackground(0x123456); },
       [](Frame& f) { f.SetSceneFogParams(1, 2, 3); },
   };
+  // Removing a child changes the parent's subtree, not the parent itself.
+  const uint64_t aOwn = s.a->changeStamp, aSubtree = s.a->subtreeStamp;
+  s.a->DeleteChild(leaf);
+  EXPECT_EQ(s.a->changeStamp, aOwn);
+  EXPECT_GT(s.a->subtreeStamp, aSubtree);
+  EXPECT_EQ(s.root->subtreeStamp, s.a->subtreeStamp);
+
   for (const auto& change : changes) {
     const uint64_t before = s.b->changeStamp;
     change(*s.b);

@@ -23,7 +23,11 @@ Frame::~Frame() = default;
 
 void Frame::Changed() {
   changeStamp = NextChangeStamp();
-  for (Frame* f = this; f; f = f->parent_.lock().get()) f->subtreeStamp = changeStamp;
+  MarkSubtree(changeStamp);
+}
+
+void Frame::MarkSubtree(uint64_t stamp) {
+  for (Frame* f = this; f; f = f->parent_.lock().get()) f->subtreeStamp = stamp;
 }
 
 void Frame::AddChild(const FramePtr& child) {
@@ -46,7 +50,7 @@ void Frame::DeleteChild(const FramePtr& child) {
   children_.erase(it);
   keep->parent_.reset();
   keep->Changed();
-  Changed();
+  MarkSubtree(NextChangeStamp());  // our children changed, not our own transform or contents
 }
 
 void Frame::SetLocalTransform(const Matrix4& m) {

@@ -287,6 +287,7 @@ class Frame : public std::enable_shared_from_this<Frame> {
  private:
   Frame() = default;
   void Changed();
+  void MarkSubtree(uint64_t stamp);  // this frame's and its ancestors' subtreeStamp
   std::weak_ptr<Frame> parent_;
   std::vector<FramePtr> children_;
   Matrix4 local_;

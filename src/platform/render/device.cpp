@@ -1,0 +1,66 @@
+#include "platform/render/device.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/core/error.h"
+#include "platform/core/failpoint.h"
+
+namespace gm::plat {
+
+GLDevice::GLDevice(GLWindowPtr window, std::shared_ptr<RenderSurface> surface, int32_t width,
+                   int32_t height)
+    : window_(std::move(window)), surface_(std::move(surface)), width_(width), height_(height) {}
+
+void GLDevice::BindTarget(const char* operation) {
+  if (surface_) {
+    surface_->BindForDrawing(operation);
+  } else {
+    window_->MakeCurrentOrThrow(operation);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+}
+
+void GLDevice::Update() {
+  CheckFailPoint("Update");
+  window_->MakeCurrentOrThrow("Update");
+  if (!surface_) {
+    window_->Swap();  // the device draws straight into the window: this presents it
+  } else {
+    glFlush();
+  }
+}
+
+void GLDevice::SetQuality(int32_t q) {
+  CheckFailPoint("SetQuality");
+  quality_ = q;
+}
+
+void GLDevice::SetTextureQuality(int32_t q) {
+  CheckFailPoint("SetTextureQuality");
+  if (q < 0 || q > 5)
+    throw Error("SetTextureQuality: unknown texture quality " + std::to_string(q));
+  textureQuality_ = q;
+}
+
+// Dithering has no meaning on a true-colour framebuffer; the setting is only kept.
+void GLDevice::SetDither(int32_t on) {
+  CheckFailPoint("SetDither");
+  dither_ = on;
+}
+
+void GLDevice::SetRenderMode(int32_t mode) {
+  CheckFailPoint("SetRenderMode");
+  renderMode_ = mode;
+}
+
+void GLDevice::SetShades(int32_t shades) {
+  CheckFailPoint("SetShades");
+  shades_ = shades;
+}
+
+void GLDevice::SetName(const std::string& name) {
+  CheckFailPoint("SetName");
+  name_ = name;
+}
+
+}  // namespace gm::plat

@@ -1,0 +1,337 @@
+#include "platform/render/scene_cache.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/scene_program.h"
+
+namespace gm::plat {
+
+namespace {
+
+Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
+  Matrix4 r;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += a.m[i * 4 + k] * b.m[k * 4 + j];
+      r.m[i * 4 + j] = s;
+    }
+  return r;
+}
+
+uint64_t ChunkKey(const Vec3& min, const Vec3& max) {
+  auto cell = [](float lo, float hi) {
+    double c = std::floor((static_cast<double>(lo) + hi) * 0.5 / SceneCache::kChunkSize);
+    c = std::clamp(c, -1048575.0, 1048575.0);
+    return static_cast<uint64_t>(static_cast<int64_t>(c) + 1048576) & 0x1FFFFF;
+  };
+  return (cell(min.x, max.x) << 42) | (cell(min.y, max.y) << 21) | cell(min.z, max.z);
+}
+
+void Grow(Vec3& min, Vec3& max, const Vec3& lo, const Vec3& hi) {
+  min = {std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
+  max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
+}
+
+}  // namespace
+
+SceneCache::SceneCache(const FramePtr& root) : root_(root) {}
+
+SceneCache::~SceneCache() {
+  for (auto& c : chunks_) FreeChunkBuffers(c);
+}
+
+void SceneCache::FreeChunkBuffers(SceneChunk& c) {
+  if (c.vbo) glDeleteBuffers(1, &c.vbo);
+  if (c.vao) glDeleteVertexArrays(1, &c.vao);
+  c.vbo = c.vao = 0;
+  c.ranges.clear();
+  c.triangles = 0;
+  c.dirty = true;
+}
+
+void SceneCache::Sync() {
+  FramePtr root = root_.lock();
+  if (!root) return;
+  ++pass_;
+  // The rendered frame may sit below the scene's root: start from its world transform.
+  Matrix4 parentWorld;
+  float parentAlpha = -1;
+  if (FramePtr parent = root->GetParent()) parentWorld = parent->GetWorldTransform();
+  bool parentMoved = std::memcmp(&parentWorld, &rootParentWorld_, sizeof parentWorld) != 0;
+  rootParentWorld_ = parentWorld;
+  SyncNode(rootNode_, *root, parentWorld, parentAlpha, parentMoved);
+  // Dynamic frames that stayed still long enough are merged again.
+  for (size_t i = 0; i < dynamic_.size();) {
+    SceneNode* n = dynamic_[i];
+    if (!n->translucent && pass_ - n->lastChange > kStablePasses) {
+      RemoveDynamic(*n);
+      AddToChunk(*n);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void SceneCache::SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
+                          float parentAlpha, bool parentChanged) {
+  bool selfChanged = parentChanged || f.changeStamp != n.stamp;
+  if (!selfChanged && f.subtreeStamp == n.subtreeStamp) return;
+  bool moved = false;
+  if (selfChanged) {
+    bool first = n.frame == nullptr;
+    n.frame = &f;
+    bool contentsChanged = false;
+    moved = Refresh(n, f, parentWorld, parentAlpha, contentsChanged);
+    n.stamp = f.changeStamp;
+    if (first || moved || contentsChanged) Place(n, first);
+  }
+  n.subtreeStamp = f.subtreeStamp;
+  SyncChildren(n, f, moved);
+  const auto& kids = f.Children();
+  for (size_t i = 0; i < kids.size(); ++i) {
+    SceneNode& child = *n.children[i];
+    const Frame& cf = *kids[i];
+    if (!moved && cf.changeStamp == child.stamp && cf.subtreeStamp == child.subtreeStamp)
+      continue;  // nothing in that subtree changed
+    SyncNode(child, cf, n.world, n.alpha, moved);
+  }
+}
+
+void SceneCache::SyncChildren(SceneNode& n, const Frame& f, bool) {
+  const auto& kids = f.Children();
+  bool same = kids.size() == n.children.size();
+  for (size_t i = 0; same && i < kids.size(); ++i) same = kids[i].get() == n.children[i]->frame;
+  if (same) return;
+  std::unordered_map<const Frame*, std::unique_ptr<SceneNode>> old;
+  old.reserve(n.children.size());
+  for (auto& c : n.children)
+    if (c->frame) old[c->frame] = std::move(c);
+  n.children.clear();
+  n.children.reserve(kids.size());
+  for (const auto& k : kids) {
+    auto it = old.find(k.get());
+    if (it != old.end()) {
+      n.children.push_back(std::move(it->second));
+      old.erase(it);
+    } else {
+      n.children.push_back(std::make_unique<SceneNode>());
+    }
+  }
+  for (auto& [frame, node] : old) Detach(*node);
+}
+
+bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
+                         float parentAlpha, bool& contentsChanged) {
+  Matrix4 world = Mul(f.GetLocalTransform(), parentWorld);
+  float alpha = f.HasAlphaOverride() ? std::clamp(f.OverrideAlpha(), 0.0f, 1.0f) : parentAlpha;
+  bool moved = std::memcmp(&world, &n.world, sizeof world) != 0 || alpha != n.alpha;
+  n.world = world;
+  n.alpha = alpha;
+  std::vector<MeshPtr> meshes;
+  for (const auto& v : f.Visuals())
+    if (auto m = std::dynamic_pointer_cast<Mesh>(v)) meshes.push_back(std::move(m));
+  contentsChanged = meshes != n.meshes;
+  for (size_t i = 0; !contentsChanged && i < meshes.size(); ++i)
+    contentsChanged = meshes[i]->changeStamp != n.meshStamps[i];
+  if (moved || contentsChanged) {
+    n.meshes = std::move(meshes);
+    n.meshStamps.clear();
+    n.hasGeometry = false;
+    n.translucent = false;
+    for (const auto& m : n.meshes) {
+      n.meshStamps.push_back(m->changeStamp);
+      if (m->GetFaceCount() == 0 || m->GetVertexCount() == 0) continue;
+      Vec3 lo, hi;
+      TransformedBox(*m, n.world, lo, hi);
+      if (!n.hasGeometry) {
+        n.min = lo;
+        n.max = hi;
+      } else {
+        Grow(n.min, n.max, lo, hi);
+      }
+      n.hasGeometry = true;
+      n.translucent = n.translucent || MeshIsTranslucent(*m, n.alpha);
+    }
+    n.geometry.reset();
+  }
+  if (f.Lights() != n.lights) {
+    n.lights = f.Lights();
+    SetLights(n);
+  }
+  return moved;
+}
+
+void SceneCache::Place(SceneNode& n, bool first) {
+  if (n.chunk >= 0) RemoveFromChunk(n);
+  n.geometry.reset();
+  n.lastChange = pass_;
+  if (!n.hasGeometry) {
+    if (n.dynamic) RemoveDynamic(n);
+    return;
+  }
+  if (first && !n.translucent) {
+    AddToChunk(n);
+  } else if (!n.dynamic) {
+    AddDynamic(n);
+  }
+}
+
+void SceneCache::AddToChunk(SceneNode& n) {
+  uint64_t key = ChunkKey(n.min, n.max);
+  auto [it, inserted] = chunkIndex_.emplace(key, static_cast<int>(chunks_.size()));
+  if (inserted) chunks_.emplace_back();
+  SceneChunk& c = chunks_[it->second];
+  n.chunk = it->second;
+  n.slot = static_cast<int>(c.members.size());
+  c.members.push_back(&n);
+  if (!c.boundsValid) {
+    c.min = n.min;
+    c.max = n.max;
+    c.boundsValid = true;
+  } else {
+    Grow(c.min, c.max, n.min, n.max);
+  }
+  c.dirty = true;
+}
+
+void SceneCache::RemoveFromChunk(SceneNode& n) {
+  SceneChunk& c = chunks_[n.chunk];
+  SceneNode* last = c.members.back();
+  c.members[n.slot] = last;
+  last->slot = n.slot;
+  c.members.pop_back();
+  c.dirty = true;
+  if (c.members.empty()) c.boundsValid = false;
+  n.chunk = n.slot = -1;
+}
+
+void SceneCache::AddDynamic(SceneNode& n) {
+  n.dynamic = true;
+  n.slot = static_cast<int>(dynamic_.size());
+  dynamic_.push_back(&n);
+}
+
+void SceneCache::RemoveDynamic(SceneNode& n) {
+  SceneNode* last = dynamic_.back();
+  dynamic_[n.slot] = last;
+  last->slot = n.slot;
+  dynamic_.pop_back();
+  n.dynamic = false;
+  n.slot = -1;
+  n.geometry.reset();
+}
+
+void SceneCache::SetLights(SceneNode& n) {
+  if (!n.lights.empty() && n.lightSlot < 0) {
+    n.lightSlot = static_cast<int>(lightNodes_.size());
+    lightNodes_.push_back(&n);
+  } else if (n.lights.empty() && n.lightSlot >= 0) {
+    SceneNode* last = lightNodes_.back();
+    lightNodes_[n.lightSlot] = last;
+    last->lightSlot = n.lightSlot;
+    lightNodes_.pop_back();
+    n.lightSlot = -1;
+  }
+}
+
+void SceneCache::Detach(SceneNode& n) {
+  for (auto& c : n.children) Detach(*c);
+  if (n.chunk >= 0) RemoveFromChunk(n);
+  if (n.dynamic) RemoveDynamic(n);
+  n.lights.clear();
+  SetLights(n);
+}
+
+void SceneCache::CheckChunkMeshes(SceneChunk& c) {
+  for (size_t i = 0; i < c.members.size();) {
+    SceneNode* n = c.members[i];
+    bool changed = false;
+    for (size_t k = 0; !changed && k < n->meshes.size(); ++k)
+      changed = n->meshes[k]->changeStamp != n->meshStamps[k];
+    if (!changed) {
+      ++i;
+      continue;
+    }
+    // Re-read it as a changed frame: it becomes dynamic (the member list shrinks at i).
+    n->stamp = 0;
+    n->subtreeStamp = 0;
+    RemoveFromChunk(*n);
+    n->meshStamps.assign(n->meshes.size(), 0);
+    n->lastChange = pass_;
+    AddDynamic(*n);
+    RefreshDynamic(*n);
+  }
+}
+
+void SceneCache::RefreshDynamic(SceneNode& n) {
+  bool stale = !n.geometry;
+  for (size_t k = 0; !stale && k < n.meshes.size(); ++k)
+    stale = n.meshes[k]->changeStamp != n.meshStamps[k];
+  if (!stale) return;
+  n.geometry = std::make_unique<WorldGeometry>();
+  n.translucent = false;
+  for (size_t k = 0; k < n.meshes.size(); ++k) {
+    n.meshStamps[k] = n.meshes[k]->changeStamp;
+    AppendMeshGeometry(*n.meshes[k], n.world, n.alpha, *n.geometry);
+    n.translucent = n.translucent || MeshIsTranslucent(*n.meshes[k], n.alpha);
+  }
+  if (!n.geometry->empty) {
+    n.min = n.geometry->min;
+    n.max = n.geometry->max;
+  }
+  n.lastChange = pass_;
+}
+
+void SceneCache::UploadChunk(SceneChunk& c) {
+  if (!c.dirty) return;
+  WorldGeometry geo;
+  for (SceneNode* n : c.members)
+    for (const auto& m : n->meshes) AppendMeshGeometry(*m, n->world, n->alpha, geo);
+  std::vector<GLVertex> all;
+  all.reserve(geo.TriangleCount() * 3);
+  c.ranges.clear();
+  for (auto& g : geo.groups) {
+    if (g.vertices.empty()) continue;
+    c.ranges.push_back(
+        {g.texture, static_cast<int>(all.size()), static_cast<int>(g.vertices.size())});
+    all.insert(all.end(), g.vertices.begin(), g.vertices.end());
+  }
+  c.triangles = static_cast<int>(all.size() / 3);
+  if (!geo.empty) {
+    c.min = geo.min;
+    c.max = geo.max;
+    c.boundsValid = true;
+  }
+  if (!c.vao) {
+    glGenVertexArrays(1, &c.vao);
+    glGenBuffers(1, &c.vbo);
+    glBindVertexArray(c.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    SceneProgram::SetVertexLayout();
+  } else {
+    glBindVertexArray(c.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GLVertex)), all.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  c.dirty = false;
+}
+
+void SceneCache::EvictChunks() {
+  std::vector<SceneChunk*> resident;
+  for (auto& c : chunks_)
+    if (c.vao) resident.push_back(&c);
+  if (resident.size() <= kMaxResidentChunks) return;
+  std::sort(resident.begin(), resident.end(), [](const SceneChunk* a, const SceneChunk* b) {
+    return a->lastVisible < b->lastVisible;
+  });
+  for (size_t i = 0; i + kMaxResidentChunks < resident.size(); ++i) FreeChunkBuffers(*resident[i]);
+}
+
+}  // namespace gm::plat

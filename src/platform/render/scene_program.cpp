@@ -1,0 +1,201 @@
+#include "platform/render/scene_program.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/core/error.h"
+#include "platform/render/geometry.h"
+
+namespace gm::plat {
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aSpecular;
+layout(location = 5) in vec3 aEmissive;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec3 uEye;
+uniform bool uLighting;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform int uLightType[8];
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];
+uniform vec3 uLightColor[8];
+out vec4 vColor;
+out vec3 vSpecular;
+out vec2 vUv;
+out float vDepth;
+void main() {
+  vec4 world = vec4(aPosition, 1.0);
+  gl_Position = uViewProj * world;
+  vDepth = (uView * world).z;
+  vUv = aUv;
+  if (!uLighting) {
+    vColor = aColor;
+    vSpecular = vec3(0.0);
+    return;
+  }
+  vec3 n = normalize(aNormal);
+  vec3 toEye = normalize(uEye - aPosition);
+  float power = aSpecular.a * 255.0;
+  vec3 diffuse = uAmbient;
+  vec3 highlight = vec3(0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 l = uLightType[i] == 0 ? normalize(uLightPos[i] - aPosition) : -uLightDir[i];
+    float nl = dot(n, l);
+    if (nl <= 0.0) continue;
+    diffuse += uLightColor[i] * nl;
+    if (power > 0.0)
+      highlight += uLightColor[i] * pow(max(dot(n, normalize(l + toEye)), 0.0), power);
+  }
+  vColor = vec4(min(aColor.rgb * diffuse + aEmissive, vec3(1.0)), aColor.a);
+  vSpecular = min(aSpecular.rgb * highlight, vec3(1.0));
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+uniform sampler2D uTexture;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // start, end, density
+in vec4 vColor;
+in vec3 vSpecular;
+in vec2 vUv;
+in float vDepth;
+out vec4 outColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  c.rgb = min(c.rgb + vSpecular, vec3(1.0));
+  if (uFogMode != 0) {
+    float keep = 1.0;
+    if (uFogMode == 3) {
+      keep = uFogParams.y > uFogParams.x ? (uFogParams.y - vDepth) / (uFogParams.y - uFogParams.x)
+                                         : (vDepth < uFogParams.x ? 1.0 : 0.0);
+    } else if (uFogMode == 1) {
+      keep = exp(-uFogParams.z * vDepth);
+    } else {
+      float d = uFogParams.z * vDepth;
+      keep = exp(-d * d);
+    }
+    c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
+  }
+  outColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    glDeleteShader(s);
+    throw Error(std::string("scene shader: ") + log);
+  }
+  return s;
+}
+
+}  // namespace
+
+SceneProgram::SceneProgram() {
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(program_);
+    throw Error("scene shader: link failed");
+  }
+  auto loc = [this](const char* name) { return glGetUniformLocation(program_, name); };
+  viewProj_ = loc("uViewProj");
+  view_ = loc("uView");
+  eye_ = loc("uEye");
+  lighting_ = loc("uLighting");
+  ambient_ = loc("uAmbient");
+  lightCount_ = loc("uLightCount");
+  lightType_ = loc("uLightType");
+  lightPos_ = loc("uLightPos");
+  lightDir_ = loc("uLightDir");
+  lightColor_ = loc("uLightColor");
+  fogMode_ = loc("uFogMode");
+  fogColor_ = loc("uFogColor");
+  fogParams_ = loc("uFogParams");
+  sampler_ = loc("uTexture");
+}
+
+SceneProgram::~SceneProgram() {
+  glDeleteProgram(program_);
+}
+
+void SceneProgram::Use(const SceneUniforms& u) {
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, u.viewProj.data());
+  glUniformMatrix4fv(view_, 1, GL_FALSE, u.view.data());
+  glUniform3fv(eye_, 1, u.eye);
+  glUniform1i(lighting_, u.lighting ? 1 : 0);
+  glUniform3fv(ambient_, 1, u.ambient);
+  int n = u.lightCount < SceneUniforms::kMaxLights ? u.lightCount : SceneUniforms::kMaxLights;
+  glUniform1i(lightCount_, n);
+  GLint types[SceneUniforms::kMaxLights];
+  float pos[3 * SceneUniforms::kMaxLights], dir[3 * SceneUniforms::kMaxLights],
+      col[3 * SceneUniforms::kMaxLights];
+  for (int i = 0; i < n; ++i) {
+    types[i] = u.lights[i].type;
+    for (int k = 0; k < 3; ++k) {
+      pos[i * 3 + k] = u.lights[i].position[k];
+      dir[i * 3 + k] = u.lights[i].direction[k];
+      col[i * 3 + k] = u.lights[i].color[k];
+    }
+  }
+  if (n > 0) {
+    glUniform1iv(lightType_, n, types);
+    glUniform3fv(lightPos_, n, pos);
+    glUniform3fv(lightDir_, n, dir);
+    glUniform3fv(lightColor_, n, col);
+  }
+  glUniform1i(fogMode_, u.fogMode);
+  glUniform3fv(fogColor_, 1, u.fogColor);
+  glUniform3f(fogParams_, u.fogStart, u.fogEnd, u.fogDensity);
+  glUniform1i(sampler_, 0);
+}
+
+void SceneProgram::SetVertexLayout() {
+  const GLsizei stride = sizeof(GLVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GLVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(GLVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(GLVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(GLVertex, color)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(GLVertex, specular)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(GLVertex, emissive)));
+}
+
+}  // namespace gm::plat

@@ -1,0 +1,47 @@
+// The one shader program the scene is drawn with: Gouraud lighting per vertex (ambient plus the
+// diffuse of point and directional lights, clamped, and a specular highlight from the vertex's
+// material), the texture modulated by it, and fog per pixel on the eye-space depth.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace gm::plat {
+
+struct LightUniform {
+  int type = 0;  // 0 point, 1 directional
+  float position[3] = {0, 0, 0};
+  float direction[3] = {0, 0, 1};  // the way the light travels
+  float color[3] = {1, 1, 1};
+};
+
+struct SceneUniforms {
+  std::array<float, 16> viewProj{}, view{};  // row-major, for row vectors
+  float eye[3] = {0, 0, 0};
+  bool lighting = true;
+  float ambient[3] = {0, 0, 0};
+  static constexpr int kMaxLights = 8;
+  int lightCount = 0;
+  LightUniform lights[kMaxLights];
+  int fogMode = 0;  // 0 none, 1 exponential, 2 squared exponential, 3 linear
+  float fogColor[3] = {0, 0, 0};
+  float fogStart = 0, fogEnd = 1, fogDensity = 1;
+};
+
+class SceneProgram {
+ public:
+  SceneProgram();  // throws gm::Error when the driver rejects the shaders
+  ~SceneProgram();
+  SceneProgram(const SceneProgram&) = delete;
+  SceneProgram& operator=(const SceneProgram&) = delete;
+  void Use(const SceneUniforms& u);
+  // Binds the vertex layout of GLVertex to the bound array buffer in the bound vertex array.
+  static void SetVertexLayout();
+
+ private:
+  uint32_t program_ = 0;
+  int viewProj_, view_, eye_, lighting_, ambient_, lightCount_, lightType_, lightPos_, lightDir_,
+      lightColor_, fogMode_, fogColor_, fogParams_, sampler_;
+};
+
+}  // namespace gm::plat

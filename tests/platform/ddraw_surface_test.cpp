@@ -1,0 +1,91 @@
+// Display surfaces: video memory only on hardware, stretched copies onto the window, surface
+// descriptions, failure injection and bad requests.
+#include <gtest/gtest.h>
+
+#include "platform/core/error.h"
+#include "platform/core/failpoint.h"
+#include "render_fixture.h"
+
+namespace gm::plat::test {
+namespace {
+
+TEST(DdrawSurface, VideoMemoryFailsUnderASoftwareRendererSystemMemoryWorks) {
+  Display d(32, 32);
+  SurfaceDesc video{7, dd::CAPS_OFFSCREENPLAIN | dd::CAPS_3DDEVICE | dd::CAPS_VIDEOMEMORY, 32, 32,
+                    0};
+  SurfaceDesc system{7, dd::CAPS_OFFSCREENPLAIN | dd::CAPS_3DDEVICE | dd::CAPS_SYSTEMMEMORY, 32, 32,
+                     0};
+  if (!IsSoftwareRenderer()) GTEST_SKIP() << "hardware renderer: video memory is available";
+  EXPECT_THROW(d.dd->CreateSurface(video), Error);
+  SurfaceDesc plainVideo{7, dd::CAPS_OFFSCREENPLAIN | dd::CAPS_VIDEOMEMORY, 32, 32, 0};
+  EXPECT_THROW(d.dd->CreateSurface(plainVideo), Error);
+  SurfacePtr s = d.dd->CreateSurface(system);
+  EXPECT_EQ(s->GetSurfaceDesc().width, 32);
+  EXPECT_THROW(d.d3drm->CreateDeviceFromSurface("IID_IDirect3DHALDevice", d.dd, s, 0), Error);
+  EXPECT_NO_THROW(d.d3drm->CreateDeviceFromSurface("IID_IDirect3DRGBDevice", d.dd, s, 0));
+}
+
+TEST(DdrawSurface, BackBufferIsStretchedToAWindowOfAnotherSize) {
+  Display d(128, 96, 64, 64);
+  d.scene->SetSceneBackground(0x0000FF);
+  // Red over the lower left quarter of the view.
+  d.AddFrameWith(d.Square(-100, 0, 10, 1, 0, 0));
+  auto bb = d.Frame();
+  EXPECT_TRUE(Near(d.At(bb, 5, 60), 0xFF0000));
+  EXPECT_TRUE(Near(d.At(bb, 40, 60), 0x0000FF));
+  d.Present();
+  auto px = d.primary->ReadPixels();
+  ASSERT_EQ(px.size(), 128u * 96u);
+  EXPECT_TRUE(Near(px[80 * 128 + 10], 0xFF0000));
+  EXPECT_TRUE(Near(px[80 * 128 + 60], 0xFF0000));  // 60 > 32: stretched, not copied 1:1
+  EXPECT_TRUE(Near(px[80 * 128 + 70], 0x0000FF));
+  EXPECT_TRUE(Near(px[40 * 128 + 10], 0x0000FF));   // 40 < 48: the upper half is stretched too
+  EXPECT_TRUE(Near(px[95 * 128 + 127], 0x0000FF));  // the bottom right corner is covered
+}
+
+TEST(DdrawSurface, DescriptionsAndBadRequests) {
+  Display d(40, 30);
+  EXPECT_EQ(d.back->GetSurfaceDesc().width, 40);
+  EXPECT_EQ(d.back->GetSurfaceDesc().height, 30);
+  EXPECT_EQ(d.primary->GetSurfaceDesc().width, 40);
+  EXPECT_FALSE(d.back->IsLost());
+  EXPECT_NO_THROW(d.back->Restore());
+  EXPECT_THROW(d.dd->CreateSurface({7, dd::CAPS_OFFSCREENPLAIN, 0, 10, 0}), Error);
+  EXPECT_THROW(d.dd->CreateSurface({7, dd::CAPS_OFFSCREENPLAIN, 100000, 10, 0}), Error);
+  EXPECT_THROW(d.primary->Blt(Rect{}, d.back, Rect{0, 0, 41, 30}, 0), Error);
+  EXPECT_THROW(d.primary->Flip(nullptr, dd::FLIP_WAIT), Error);  // no chain when windowed
+  EXPECT_THROW(d.dd->CreateSurfaceFromFile("/nonexistent/none.bmp", {7, 0x840, 8, 8, 0}), Error);
+  {
+    ScopedFailPoint fail("Blt");
+    EXPECT_THROW(d.primary->Blt(Rect{}, d.back, Rect{}, 0), Error);
+  }
+  {
+    ScopedFailPoint fail("CreateSurface");
+    EXPECT_THROW(d.dd->CreateSurface({7, 0x2840, 8, 8, 0}), Error);
+  }
+  DirectDrawPtr unbound = DirectDrawCreate("");
+  EXPECT_THROW(unbound->CreateSurface({dd::SD_CAPS, dd::CAPS_PRIMARYSURFACE, 0, 0, 0}), Error);
+  EXPECT_THROW(DirectDrawCreate("99"), Error);
+}
+
+TEST(DdrawSurface, FlippingChainPresentsItsBackBuffer) {
+  Display d(48, 32);
+  SurfaceDesc chain{dd::SD_CAPS | dd::SD_BACKBUFFERCOUNT,
+                    dd::CAPS_PRIMARYSURFACE | dd::CAPS_FLIP | dd::CAPS_COMPLEX | dd::CAPS_3DDEVICE,
+                    0, 0, 2};
+  SurfacePtr front = d.dd->CreateSurface(chain);
+  SurfacePtr bb = front->GetAttachedSurface(dd::CAPS_BACKBUFFER);
+  EXPECT_EQ(bb->GetSurfaceDesc().width, 48);
+  DevicePtr dev = d.d3drm->CreateDeviceFromSurface("", d.dd, bb, 0);
+  ViewportPtr vp = d.d3drm->CreateViewport(dev, d.camera, 0, 0, 48, 32);
+  d.scene->SetSceneBackground(0x00FF00);
+  vp->Clear(rm::CLEAR_TARGET | rm::CLEAR_ZBUFFER);
+  vp->Render(d.scene);
+  front->Flip(nullptr, dd::FLIP_WAIT);
+  auto px = front->ReadPixels();
+  EXPECT_TRUE(Near(px[16 * 48 + 24], 0x00FF00));
+  EXPECT_THROW(d.dd->CreateSurface({0x21, chain.caps, 0, 0, 3}), Error);
+}
+
+}  // namespace
+}  // namespace gm::plat::test

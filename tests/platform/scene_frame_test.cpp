@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/core/error.h"
 #include "platform/scene/scene.h"
@@ -225,6 +226,21 @@ TEST(FrameTest, TreeMovesAndRefusesCycles) {
   s.b->DeleteChild(child);
   EXPECT_EQ(child->GetParent(), nullptr);
   EXPECT_TRUE(s.b->Children().empty());
+  s.a->DeleteChild(child);  // not a child: ignored
+
+  // Removal in any order keeps the rest of the children, each once.
+  std::vector<FramePtr> kids;
+  for (int i = 0; i < 6; ++i) kids.push_back(Frame::Create(s.b));
+  for (int i : {2, 0, 5, 3}) s.b->DeleteChild(kids[i]);
+  const auto& left = s.b->Children();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_TRUE((left[0] == kids[1] && left[1] == kids[4]) ||
+              (left[0] == kids[4] && left[1] == kids[1]));
+  s.a->AddChild(kids[4]);  // moving re-parents through the same removal
+  s.b->DeleteChild(kids[1]);
+  EXPECT_TRUE(s.b->Children().empty());
+  ASSERT_EQ(s.a->Children().size(), 1u);
+  EXPECT_EQ(s.a->Children()[0], kids[4]);
 }
 
 TEST(FrameTest, ChangeStampsReachAncestorsOnly) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/core/error.h"
 #include "platform/scene/scene.h"
@@ -39,15 +40,22 @@ void Frame::AddChild(const FramePtr& child) {
     old->DeleteChild(child);
   }
   child->parent_ = weak_from_this();
+  child->index_in_parent_ = children_.size();
   children_.push_back(child);
   child->Changed();  // its world transform changed; also marks this subtree
 }
 
 void Frame::DeleteChild(const FramePtr& child) {
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  FramePtr keep = *it;  // the child outlives the erase below
-  children_.erase(it);
+  if (!child || child->parent_.lock().get() != this) return;
+  // Constant time: the last child takes the removed one's place (a level's scene frame holds
+  // hundreds of thousands of cells, and a round restart removes every coin frame).
+  const size_t at = child->index_in_parent_;
+  FramePtr keep = child;  // the child outlives the removal below
+  if (at != children_.size() - 1) {
+    children_[at] = std::move(children_.back());
+    children_[at]->index_in_parent_ = at;
+  }
+  children_.pop_back();
   keep->parent_.reset();
   keep->Changed();
   MarkSubtree(NextChangeStamp());  // our children changed, not our own transform or contents

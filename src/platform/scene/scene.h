@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -225,7 +226,8 @@ class Frame : public std::enable_shared_from_this<Frame> {
   // Moves child here, keeping its local transform. Adding the frame itself or one of its
   // ancestors throws gm::Error (it would make a cycle).
   void AddChild(const FramePtr& child);
-  // Detaches child (it becomes a root); a frame that is not a child is ignored.
+  // Detaches child (it becomes a root) in constant time; the last child takes its place in
+  // Children(). A frame that is not a child is ignored.
   void DeleteChild(const FramePtr& child);
 
   // Transforms.
@@ -290,6 +292,7 @@ class Frame : public std::enable_shared_from_this<Frame> {
   void MarkSubtree(uint64_t stamp);  // this frame's and its ancestors' subtreeStamp
   std::weak_ptr<Frame> parent_;
   std::vector<FramePtr> children_;
+  size_t index_in_parent_ = 0;  // where the parent's children_ holds this frame
   Matrix4 local_;
   std::vector<VisualPtr> visuals_;
   std::vector<LightPtr> lights_;

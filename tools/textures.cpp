@@ -3,6 +3,7 @@
 // with wrap-around.
 #include "textures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -284,9 +285,13 @@ Rgb Mosaic(int x, int y) {
   return col;
 }
 
-}  // namespace
+Raster Clamped(Raster img) {
+  for (Rgb& c : img.rgb)
+    c = {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f)};
+  return img;
+}
 
-Raster PaintMaterial(int number) {
+Raster Painted(int number) {
   switch (number) {
     case 1:
       return Paint(Bricks);
@@ -319,6 +324,13 @@ Raster PaintMaterial(int number) {
     default:
       return Paint(Mosaic);
   }
+}
+
+}  // namespace
+
+// Clamped here, so that the thumbnails and crossing faces derive from the colours as stored.
+Raster PaintMaterial(int number) {
+  return Clamped(Painted(number));
 }
 
 Raster CrossingFace(const Raster& material) {

@@ -1,0 +1,107 @@
+// The game window: the splash and start-up, the round loop, steering, the per-frame overlay and
+// the round's outcome. It receives the engine's events from the moment the engine is created.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/BDirectx.h"
+#include "platform/core/vb.h"
+#include "platform/forms/forms.h"
+
+namespace gm {
+
+class frmMain : public BDirectxEvents {
+  // First member: the controls below live in it.
+  forms::Window window_;
+
+ public:
+  static constexpr const char* kTitle = "Ghost Maze";
+  static constexpr int kClientWidth = 640, kClientHeight = 480;
+
+  frmMain();
+  ~frmMain() override;
+  frmMain(const frmMain&) = delete;
+  frmMain& operator=(const frmMain&) = delete;
+
+  forms::Window& Window() { return window_; }
+
+  // The menu window's hooks: Form_Load's last step loads the menu, every round start closes it.
+  std::function<void()> LoadMenu, CloseMenu;
+
+  // Start-up (the window's load handler): splash of two 5 s waits, engine, scene, sounds,
+  // defaults, then LoadMenu.
+  void Form_Load();
+  // Returns once more than TimeToWait seconds of the engine's tick count have passed,
+  // processing window events meanwhile.
+  void Wait(int32_t TimeToWait);
+  // Builds the maze of map file nome, then plays it (Via). Returns only by ending the game.
+  void OpenMap(const std::string& nome);
+  // Starts a round on the built maze and runs the round loop; a restart (Space on an end screen)
+  // starts the round again from here. Never returns: every way out ends the game.
+  [[noreturn]] void Via();
+  // Releases the level, ghosts, sounds and engine events, shows the cursor, ends the game.
+  [[noreturn]] void Cleanup();
+
+  // Handlers.
+  void Pic_KeyDown(int KeyCode, int Shift);
+  void Pic_KeyUp(int KeyCode, int Shift);
+  void Form_Resize();
+  void Form_QueryUnload(bool& Cancel, int UnloadMode);
+  void enemytimer_Timer();
+  void RM_E_DirecXNotInstalled();
+  void RM_E_Error4(const std::string& Errstr);
+  void RM_E_PostRender();
+
+  // Via's round start alone: the camera at the start cell, new ghosts and coins, the ghost timer
+  // on, the intro. (Via runs it before every round; tests run it to steer without the loop.)
+  void RoundStart();
+  // Opens the sound device and loads the four effects (Form_Load's sound step).
+  void LoadSounds();
+
+  // One steering step (keys, coins, catch, collision, camera) and one spin step after a catch.
+  void SteerPlayer();
+  void SpinCamera();
+
+  // The engine, created on first use with this window as its event sink.
+  BDirectx& Engine();
+  bool HasEngine() const { return engine_ != nullptr; }
+
+  // The window's members.
+  Vector LastPos;
+  float Heading = 0;
+  float Pitch = 0;
+  Boolean Eaten = False;
+  Boolean Playing = False;
+  std::string EatenBy;
+
+  // Controls.
+  forms::PictureBox& Pic;
+  forms::Label& Label2;  // "Tevrandi presents"
+  forms::Label& Label1;  // "LOADING..."
+  forms::PictureBox& Picture1;
+  forms::Timer enemytimer;
+
+ private:
+  // BDirectxEvents: the engine's events reach the handlers here.
+  void DirecXNotInstalled() override { RM_E_DirecXNotInstalled(); }
+  void PostRender() override { RM_E_PostRender(); }
+  void Error4(const std::string& Errstr) override { RM_E_Error4(Errstr); }
+
+  void StartEngine();
+  void RoundLoop();
+  [[noreturn]] void RestartRound();
+  // Fails the game with the failure handlers' message box: text, caption, then the end.
+  [[noreturn]] void Fail(const std::string& text, const std::string& caption);
+
+  std::unique_ptr<BDirectx> engine_;
+  bool holdingError4_ = false;  // StartWindowed is running
+  std::string heldError4_;
+};
+
+// Plays an effect once: its 3D buffer is put at (0, 0, 0) at once, then the 2D buffer starts.
+void PlayEffect(const plat::SoundBufferPtr& sound, const plat::Sound3DBufferPtr& sound3D);
+
+}  // namespace gm

@@ -1,0 +1,137 @@
+// The round start, the round loop, leaving the game, and the window's control handlers.
+#include <cmath>
+
+#include "collision/modCollDetect.h"
+#include "game/frmMain.h"
+#include "game/game_state.h"
+#include "game/round_signal.h"
+#include "ghosts/ghost_state.h"
+#include "ghosts/ghost_steps.h"
+#include "level/actors.h"
+#include "level/level_state.h"
+#include "level/map_loader.h"
+#include "platform/services/services.h"
+
+namespace gm {
+
+void frmMain::OpenMap(const std::string& nome) {
+  LoadMap(nome);
+  Via();
+}
+
+void frmMain::Via() {
+  for (;;) {
+    try {
+      RoundStart();
+      RoundLoop();
+    } catch (const RestartSignal&) {
+      continue;  // Space on an end screen: the same maze, a new round
+    }
+    Cleanup();
+  }
+}
+
+void frmMain::RoundStart() {
+  LevelState& level = Level();
+  GameState& game = Game();
+  if (CloseMenu) CloseMenu();
+  plat::ShowCursor(false);
+  Eaten = False;
+  Heading = 0;
+  Pitch = 0;
+  // The centre of the start cell in 16-bit arithmetic: a start index above 545 overflows.
+  int16_t x = 0, z = 0;
+  try {
+    x = Add16(Mul16(level.CellSize, level.PlayerStartX), 30);
+    z = Add16(Mul16(level.CellSize, level.PlayerStartZ), 30);
+  } catch (const OverflowError&) {
+    throw Error("Map file " + level.MapPath + ": the player's start cell (" +
+                std::to_string(level.PlayerStartX) + ", " + std::to_string(level.PlayerStartZ) +
+                ") overflows 16-bit scene coordinates.");
+  }
+  BDirectx& dx = Engine();
+  const plat::Frame* scene = dx.SceneFrame().get();
+  dx.CameraFrame()->SetPosition(scene, x, 25, z);
+  dx.CameraFrame()->SetOrientation(scene, static_cast<float>(std::cos(double(Heading))), Pitch,
+                                   static_cast<float>(std::sin(double(Heading))), 0, 1, 0);
+  game.GameRunning = True;
+  CreatePlayers(Ghosts());
+  CreateCoins();
+  Playing = True;
+  enemytimer.SetEnabled(true);
+  PlayEffect(game.IntroSound, game.IntroSound3D);
+}
+
+void frmMain::RoundLoop() {
+  GameState& game = Game();
+  const LevelState& level = Level();
+  double LastStepTime = 0;
+  while (game.GameRunning == True) {
+    const double now = plat::Timer();
+    if (now - LastStepTime > 0.01) {
+      LastStepTime = now;
+      if (Eaten == False && level.CoinsLeft > 0)
+        SteerPlayer();
+      else
+        Playing = False;
+      if (Playing == False && level.CoinsLeft > 0) SpinCamera();
+    }
+    Engine().Render();
+    if (game.KeyEscDown == True) game.GameRunning = False;
+    forms::DoEvents();
+  }
+}
+
+void frmMain::Cleanup() {
+  LevelState& level = Level();
+  for (int i = 0; i < level.MapSizeX; ++i)
+    for (int j = 0; j < level.MapSizeZ; ++j)
+      if (level.CellFrames.Contains(i, j)) level.CellFrames.at(i, j).reset();
+  for (auto& mesh : level.WallMeshes) mesh.reset();
+  level.FloorMesh.reset();
+  for (int g = 0; g < kGhostSlots; ++g) {
+    level.GhostFrames[g].reset();
+    level.GhostMeshes[g].reset();
+  }
+  GameState& game = Game();
+  for (auto* sound : {&game.IntroSound, &game.DingSound, &game.EatenSound, &game.CompleteSound})
+    sound->reset();
+  for (auto* sound :
+       {&game.IntroSound3D, &game.DingSound3D, &game.EatenSound3D, &game.CompleteSound3D})
+    sound->reset();
+  if (engine_) engine_->SetEvents(nullptr);
+  plat::ShowCursor(true);
+  forms::Application::Instance().End(0);
+}
+
+void frmMain::Pic_KeyDown(int KeyCode, int) {
+  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = True;
+}
+
+void frmMain::Pic_KeyUp(int KeyCode, int) {
+  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = False;
+}
+
+void frmMain::Form_Resize() {
+  Pic.bounds.left = 0;
+  Pic.bounds.top = 0;
+  Pic.bounds.width = window_.ClientWidth();
+  Pic.bounds.height = window_.ClientHeight();
+  if (Game().GameRunning != False && engine_ && engine_->IsFullScreen() != True)
+    engine_->Resize(NearestInt32(Pic.bounds.width), NearestInt32(Pic.bounds.height));
+}
+
+void frmMain::Form_QueryUnload(bool&, int) {
+  Game().GameRunning = False;
+  Cleanup();
+}
+
+void frmMain::enemytimer_Timer() {
+  LevelState& level = Level();
+  GhostBoard board{level.MapSizeX, level.MapSizeZ,
+                   [&level](long ix, long iz) { return IsCellOpenToGhosts(level, ix, iz); }};
+  EnemyTick(Ghosts(), board, {&level.GhostFrames, level.SceneFrame.get()}, level.CoinFrames,
+            level.CoinCount);
+}
+
+}  // namespace gm

@@ -1,0 +1,196 @@
+// Start-up: the splash, the engine, the scene's tuning, the sounds and the defaults.
+#include <filesystem>
+
+#include "game/frmMain.h"
+#include "game/game_state.h"
+#include "level/level_state.h"
+#include "level/scene_setup.h"
+#include "platform/services/services.h"
+
+namespace gm {
+
+namespace {
+
+void CentreOn(forms::Control& c, int clientW, int clientH) {
+  c.bounds.left = NearestInt32((clientW - c.bounds.width) / 2.0);
+  c.bounds.top = NearestInt32((clientH - c.bounds.height) / 2.0);
+}
+
+// The 600 x 500 title picture: ours from the application folder, or plain black.
+std::shared_ptr<forms::Picture> TitlePicture() {
+  const std::string path = plat::AppPath("\\Graphics\\ui\\title.bmp");
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    try {
+      return forms::Picture::Load(path);
+    } catch (const std::exception&) {
+      // a damaged title picture is no reason not to start: black it is
+    }
+  }
+  auto black = std::make_shared<forms::Picture>();
+  black->width = 600;
+  black->height = 500;
+  black->rgba.assign(600 * 500, 0xFF000000u);
+  return black;
+}
+
+forms::Label& SplashLabel(forms::Window& w, const char* name, const char* caption, const char* face,
+                          int width) {
+  forms::Label& l = w.AddLabel(name);
+  l.caption = caption;
+  l.font = {face, 24, true};
+  l.foreColor = forms::Rgb(255, 255, 255);
+  l.backColor = forms::Rgb(0, 0, 0);
+  l.bounds = {0, 0, width, 48};
+  return l;
+}
+
+}  // namespace
+
+frmMain::frmMain()
+    : window_("frmMain", kTitle, kClientWidth, kClientHeight, true),
+      Pic(window_.AddPictureBox("Pic")),
+      Label2(SplashLabel(window_, "Label2", "Tevrandi presents", "Microsoft Sans Serif", 420)),
+      Label1(SplashLabel(window_, "Label1", "LOADING...", "MS Sans Serif", 300)),
+      Picture1(window_.AddPictureBox("Picture1")) {
+  Pic.backColor = forms::Rgb(0, 0, 0);
+  Pic.bounds = {0, 0, kClientWidth, kClientHeight};
+  Label1.visible = false;
+  Picture1.picture = TitlePicture();
+  Picture1.bounds = {0, 0, 600, 500};
+  Picture1.visible = false;
+  enemytimer.interval = 50;
+  enemytimer.onTimer = [this] { enemytimer_Timer(); };
+  forms::Application::Instance().RegisterTimer(&enemytimer);
+
+  window_.onLoad = [this] { Form_Load(); };
+  window_.onResize = [this] { Form_Resize(); };
+  window_.onQueryUnload = [this](bool& cancel) { Form_QueryUnload(cancel, 0); };
+  window_.onKeyDown = [this](int key, int shift) { Pic_KeyDown(key, shift); };
+  window_.onKeyUp = [this](int key, int shift) { Pic_KeyUp(key, shift); };
+}
+
+frmMain::~frmMain() {
+  forms::Application::Instance().UnregisterTimer(&enemytimer);
+  if (engine_) engine_->SetEvents(nullptr);
+}
+
+BDirectx& frmMain::Engine() {
+  if (!engine_) {
+    engine_ = std::make_unique<BDirectx>(this);
+    // The level builds below the engine's scene root with the engine's factory.
+    Level().D3DRM = engine_->D3DRM();
+    Level().SceneFrame = engine_->SceneFrame();
+  }
+  return *engine_;
+}
+
+void frmMain::Form_Load() {
+  plat::ShowCursor(false);
+  window_.Show();
+  const int cw = window_.ClientWidth(), ch = window_.ClientHeight();
+  Pic.scaleWidth = cw;
+  Pic.scaleHeight = ch;
+  CentreOn(Label2, cw, ch);
+  CentreOn(Label1, cw, ch);
+  CentreOn(Picture1, cw, ch);
+  window_.Paint();
+
+  Wait(5);  // the engine's tick count: the first use creates the engine
+  Label2.visible = false;
+  Label1.visible = true;
+  Picture1.visible = true;
+  window_.Paint();
+  Wait(5);
+  Picture1.visible = false;
+  window_.Paint();
+  forms::DoEvents();
+
+  Level().CellSize = 60;
+  StartEngine();
+  LevelState& level = Level();
+  BDirectx& dx = Engine();
+  InitScene({dx.Viewport(), dx.SceneFrame(), dx.Device(), dx.AmbientLight(), dx.DirLight(),
+             dx.DirLightFrame()},
+            level.CellSize);
+  LoadSounds();
+
+  level.WallTexture = 2;
+  level.FloorTexture = 3;
+  level.TransparentGhosts = True;
+  level.TextureTiling = 1;
+  level.MapPath = plat::AppPath("\\Maps\\Map1.mzr");
+  if (LoadMenu) LoadMenu();
+}
+
+void frmMain::StartEngine() {
+  BDirectx& dx = Engine();
+  dx.hWnd(Pic.hWnd());
+  dx.UseBackBuffer(True);
+  dx.Use3DHardware(True);
+  // Without a hardware renderer the hardware attempt reports its failure before the software
+  // device is tried: hold what StartWindowed reports and show it only if no device works.
+  struct Hold {
+    bool& on;
+    explicit Hold(bool& flag) : on(flag) { on = true; }
+    ~Hold() { on = false; }
+  };
+  heldError4_.clear();
+  Boolean started = False;
+  {
+    Hold hold(holdingError4_);
+    started = dx.StartWindowed();
+  }
+  if (started == False) Fail(heldError4_.empty() ? "Error in StartWindowed" : heldError4_, "Error");
+}
+
+void frmMain::Wait(int32_t TimeToWait) {
+  const uint32_t start = static_cast<uint32_t>(Engine().dX()->TickCount());
+  const uint32_t span = static_cast<uint32_t>(TimeToWait) * 1000u;
+  for (;;) {
+    // Elapsed milliseconds, so a wrap of the tick counter changes nothing.
+    const uint32_t now = static_cast<uint32_t>(Engine().dX()->TickCount());
+    if (now - start > span) return;
+    forms::DoEvents();
+  }
+}
+
+void frmMain::LoadSounds() {
+  BDirectx& dx = Engine();
+  GameState& game = Game();
+  dx.InitDsound70();
+  struct Effect {
+    const char* path;
+    plat::SoundBufferPtr* sound;
+    plat::Sound3DBufferPtr* sound3D;
+  };
+  const Effect effects[] = {
+      {"\\Audio\\Intro.wav", &game.IntroSound, &game.IntroSound3D},
+      {"\\Audio\\Ding.wav", &game.DingSound, &game.DingSound3D},
+      {"\\Audio\\Eaten.wav", &game.EatenSound, &game.EatenSound3D},
+      {"\\Audio\\Complete.wav", &game.CompleteSound, &game.CompleteSound3D},
+  };
+  for (const Effect& e : effects) {
+    *e.sound = dx.Create2DsBuffromfile70(plat::AppPath(e.path));
+    *e.sound3D = dx.Create3DSBUFfrom2Dbuf70(*e.sound);
+  }
+}
+
+void frmMain::RM_E_DirecXNotInstalled() {
+  Fail("DirectX7 is not installed", kTitle);
+}
+
+void frmMain::RM_E_Error4(const std::string& Errstr) {
+  if (holdingError4_) {
+    heldError4_ = Errstr;
+    return;
+  }
+  Fail(Errstr, "Error");
+}
+
+void frmMain::Fail(const std::string& text, const std::string& caption) {
+  plat::services().messages->Show(text, caption, plat::MessageIcon::Error);
+  forms::Application::Instance().End(1);
+}
+
+}  // namespace gm

@@ -1,0 +1,95 @@
+// One steering step: keys, coins, the catch test, the walls, and the camera's placement.
+#include <cmath>
+
+#include "collision/modCollDetect.h"
+#include "game/frmMain.h"
+#include "game/game_state.h"
+#include "level/actors.h"
+#include "level/level_state.h"
+#include "platform/services/services.h"
+
+namespace gm {
+
+namespace {
+
+bool KeyDown(int vk) {
+  return plat::GetKeyState(vk) < -1;
+}
+
+// The player's box (half-width 10) overlaps a box of half-width `half` around p, on x and z
+// only, each bound in single precision and strict.
+bool Touches(const Vector& player, const Vector& p, float half) {
+  const float px0 = player.x - 10.0f, px1 = player.x + 10.0f;
+  const float pz0 = player.z - 10.0f, pz1 = player.z + 10.0f;
+  const float x0 = p.x - half, x1 = p.x + half, z0 = p.z - half, z1 = p.z + half;
+  return px0 < x1 && x0 < px1 && pz0 < z1 && z0 < pz1;
+}
+
+}  // namespace
+
+void PlayEffect(const plat::SoundBufferPtr& sound, const plat::Sound3DBufferPtr& sound3D) {
+  if (sound3D) sound3D->SetPosition(0, 0, 0, plat::ds::D3D_IMMEDIATE);
+  if (sound) sound->Play(plat::ds::BPLAY_DEFAULT);
+}
+
+void frmMain::SteerPlayer() {
+  BDirectx& dx = Engine();
+  LevelState& level = Level();
+  GameState& game = Game();
+  plat::Frame& camera = *dx.CameraFrame();
+  const plat::Frame* scene = dx.SceneFrame().get();
+  const plat::FramePtr parent = camera.GetParent();
+
+  LastPos = camera.GetPosition(parent.get());
+  // The steps' numbers are doubles added to single-precision values, as they always were.
+  if (KeyDown(plat::vk::Left)) Heading = static_cast<float>(Heading + 0.05);
+  if (KeyDown(plat::vk::Right)) Heading = static_cast<float>(Heading - 0.05);
+  if (KeyDown(plat::vk::Up)) camera.SetPosition(&camera, 0, 0, 5);
+  if (KeyDown(plat::vk::Down)) camera.SetPosition(&camera, 0, 0, -5);
+  if (KeyDown(plat::vk::PageUp)) Pitch = static_cast<float>(Pitch - 0.01);
+  if (KeyDown(plat::vk::PageDown)) Pitch = static_cast<float>(Pitch + 0.01);
+  if (KeyDown(plat::vk::Z)) LastPos.y = static_cast<float>(LastPos.y + 0.5);
+  if (KeyDown(plat::vk::X)) LastPos.y = static_cast<float>(LastPos.y - 0.5);
+  Vector CameraPos = camera.GetPosition(parent.get());
+
+  // Coins: taken ones are still tested; only the visual count stops a second take.
+  const int16_t n = CheckedInt16(level.CoinCount, "CoinCount");
+  for (int i = 1; i <= n; ++i) {
+    plat::Frame& coin = *level.CoinFrames.at(i);
+    const Vector CoinPos = coin.GetPosition(scene);
+    if (!Touches(CameraPos, CoinPos, 5) || coin.GetVisualCount() < 1) continue;
+    PlayEffect(game.DingSound, game.DingSound3D);
+    coin.DeleteVisual(level.CoinMesh);
+    level.CoinsLeft = level.CoinsLeft - 1;
+    if (level.CoinsLeft == 0) PlayEffect(game.CompleteSound, game.CompleteSound3D);
+  }
+
+  Eaten = False;
+  for (int slot = 0; slot < kGhostCount; ++slot) {
+    const Vector EnemyCatchPos = level.GhostFrames[slot]->GetPosition(scene);
+    if (!Touches(CameraPos, EnemyCatchPos, 30)) continue;
+    PlayEffect(game.EatenSound, game.EatenSound3D);
+    Eaten = True;
+    Playing = False;
+    enemytimer.SetEnabled(false);
+    EatenBy = GhostName(slot);
+  }
+
+  CameraPos = CheckCollision(LastPos, CameraPos);
+  camera.SetPosition(parent.get(), CameraPos.x, LastPos.y, CameraPos.z);
+  camera.SetOrientation(parent.get(), static_cast<float>(std::cos(double(Heading))), Pitch,
+                        static_cast<float>(std::sin(double(Heading))), 0, 1, 0);
+
+  plat::Frame& ghost0 = *level.GhostFrames[0];
+  if (KeyDown(plat::vk::Q)) ghost0.AddTranslation(plat::CombineType::Before, 0, 0, 0.1f);
+  if (KeyDown(plat::vk::W)) ghost0.AddTranslation(plat::CombineType::Before, 0, 0, -0.1f);
+  if (KeyDown(plat::vk::A)) ghost0.AddRotation(plat::CombineType::Before, 0, 1, 0, 0.01f);
+  if (KeyDown(plat::vk::S)) ghost0.AddRotation(plat::CombineType::Before, 0, 1, 0, -0.01f);
+}
+
+void frmMain::SpinCamera() {
+  Engine().CameraFrame()->AddRotation(plat::CombineType::Before, 0, 1, 0,
+                                      static_cast<float>(3.14159265358979 / 180));
+}
+
+}  // namespace gm

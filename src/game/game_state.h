@@ -1,0 +1,24 @@
+// The game window's module-level state: the round loop's switches, the overlay's font and the
+// four sound effects (each a 2D buffer to play and the 3D buffer that places it).
+#pragma once
+
+#include "platform/core/vb.h"
+#include "platform/forms/font.h"
+#include "platform/sound/dsound.h"
+
+namespace gm {
+
+struct GameState {
+  Boolean GameRunning = False;  // the round loop runs while True
+  Boolean KeyEscDown = False;   // Esc held while the render surface has the keyboard
+  forms::Font OverlayFont;      // shared by every overlay text; each text sets what it needs
+  plat::SoundBufferPtr IntroSound, DingSound, EatenSound, CompleteSound;
+  plat::Sound3DBufferPtr IntroSound3D, DingSound3D, EatenSound3D, CompleteSound3D;
+};
+
+// The one game state.
+GameState& Game();
+// Back to the start-up state (tests run several games in one process).
+void ResetGameState();
+
+}  // namespace gm

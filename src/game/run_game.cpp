@@ -1,0 +1,26 @@
+#include "game/run_game.h"
+
+#include "game/frmMain.h"
+#include "platform/core/error.h"
+#include "platform/forms/forms.h"
+#include "platform/services/services.h"
+
+namespace gm {
+
+int RunGame(const std::function<void(frmMain&)>& attachMenu) {
+  try {
+    forms::Application& app = forms::Application::Instance();
+    app.Init();
+    frmMain form;
+    if (attachMenu) attachMenu(form);
+    return app.Run(form.Window());
+  } catch (const EndGame& end) {
+    return end.status;
+  } catch (const std::exception& e) {
+    // The old game ended such failures with the runtime's error report: say what went wrong.
+    plat::services().messages->Show(e.what(), frmMain::kTitle, plat::MessageIcon::Error);
+    return 1;
+  }
+}
+
+}  // namespace gm

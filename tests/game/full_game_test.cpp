@@ -1,0 +1,229 @@
+// The whole game, headless on the virtual clock with scripted keys: the splash, start-up
+// failures, rounds, the overlay on the presented frame, restarts and the ways out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game_fixture.h"
+
+namespace gm {
+namespace {
+
+using testing::GameRun;
+
+bool White(uint32_t rgb) {
+  return ((rgb >> 16) & 0xFF) > 0xE0 && ((rgb >> 8) & 0xFF) > 0xE0 && (rgb & 0xFF) > 0xE0;
+}
+bool Near(uint32_t rgb, uint32_t want, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((rgb >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > tolerance)
+      return false;
+  return true;
+}
+
+TEST(FullGame, SplashLastsTenSecondsAndResizesOnlyTheRenderSurface) {
+  GameRun run;
+  double menuAtMs = -1;
+  bool creditFirst = false, titleSecond = false;
+  run.onTurn = [&](frmMain& f) {
+    const double t = run.fakes.clock.NowMs();
+    if (t > 2000 && t < 2100)
+      creditFirst = f.Label2.visible && !f.Label1.visible && !f.Picture1.visible;
+    if (t > 3000 && t < 3012) f.Window().SetClientSize(500, 400);
+    if (t > 7000 && t < 7100)
+      titleSecond = !f.Label2.visible && f.Label1.visible && f.Picture1.visible;
+  };
+  run.loadMenu = [&](frmMain& f) {
+    menuAtMs = run.fakes.clock.NowMs();
+    EXPECT_EQ(f.Pic.bounds.width, 500);
+    EXPECT_EQ(f.Pic.bounds.height, 400);
+    EXPECT_EQ(Level().MapPath, run.app.Path() + "/Maps/Map1.mzr");
+    EXPECT_EQ(Level().WallTexture, 2);
+    EXPECT_EQ(Level().FloorTexture, 3);
+    EXPECT_EQ(Level().TransparentGhosts, True);
+    EXPECT_TRUE(f.Label1.visible);
+    EXPECT_FALSE(f.Picture1.visible);
+    f.Window().InjectClose();  // closing with no map loaded ends the game normally
+  };
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_TRUE(creditFirst);
+  EXPECT_TRUE(titleSecond);
+  EXPECT_GE(menuAtMs, 10000);
+  EXPECT_LT(menuAtMs, 10500);
+  EXPECT_EQ(run.fakes.cursor.count, 0);  // hidden at start-up, shown by the clean-up
+}
+
+TEST(FullGame, MissingDingEndsStartUpWithTheEnginesTextBeforeTheMenu) {
+  GameRun run;
+  run.app.Remove("Audio/Ding.wav");
+  EXPECT_EQ(run.Run(), 1);
+  EXPECT_FALSE(run.menuLoaded);
+  ASSERT_EQ(run.fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(run.fakes.messages.shown[0].text,
+            "Error in Creating 2DSoundBufferFromfile " + run.app.Path() + "/Audio/Ding.wav");
+  EXPECT_EQ(run.fakes.messages.shown[0].caption, "Error");
+}
+
+TEST(FullGame, UnreadableMapEndsWithAMessageNamingIt) {
+  GameRun run;
+  run.mapPath = run.app.Path() + "/Maps/nothere.mzr";
+  EXPECT_EQ(run.Run(), 1);
+  ASSERT_EQ(run.fakes.messages.shown.size(), 1u);
+  EXPECT_NE(run.fakes.messages.shown[0].text.find("nothere.mzr"), std::string::npos);
+}
+
+TEST(FullGame, FirstPassStepsAndTheOverlayCountsCoinsAtItsPlace) {
+  GameRun run;
+  run.mapPath = run.app.WriteMap("corridor.mzr", testing::kCorridorMap);
+  int pass = 0;
+  std::vector<uint32_t> frame;
+  int W = 0, H = 0;
+  run.onTurn = [&](frmMain& f) {
+    if (Game().GameRunning != True) return;
+    ++pass;
+    if (pass == 1) {
+      // The first pass took a step: Up was held from the round start on.
+      EXPECT_NEAR(f.Engine().CameraFrame()->GetPosition(nullptr).x, 95, 1e-4);
+      run.fakes.keys.Release(plat::vk::Up);
+    }
+    if (pass == 5) {
+      frame = f.Window().ReadPixels();
+      W = f.Window().ClientWidth();
+      H = f.Window().ClientHeight();
+      f.Window().InjectKey(plat::vk::Escape, true);
+    }
+  };
+  run.fakes.keys.Press(plat::vk::Up);
+  EXPECT_EQ(run.Run(), 0);
+  ASSERT_EQ(frame.size(), static_cast<size_t>(W * H));
+  // "Coins left: 2" in white from ((W - 150) / 2, 10); nothing white elsewhere near the top.
+  const int x0 = NearestInt32((W - 150) / 2.0);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < W; ++x) {
+      if (!White(frame[y * W + x])) continue;
+      (x >= x0 && x < x0 + 160 && y >= 10 && y < 45 ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 30);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(FullGame, StartFrameShowsWallsFloorAndSky) {
+  GameRun run;
+  // The example maze with the third and fourth ghosts out of the player's reach.
+  std::string map = testing::kExampleMap;
+  map.replace(0, map.find('\n'), "0,5,6,2,1,1,2,1,4,1,2,1,4");
+  run.mapPath = run.app.WriteMap("example.mzr", map);
+  std::vector<uint32_t> frame;
+  run.onTurn = [&](frmMain& f) {
+    if (Game().GameRunning != True || !frame.empty()) return;
+    if (run.turns % 3 == 0) {
+      frame = f.Window().ReadPixels();
+      f.Window().InjectKey(plat::vk::Escape, true);
+    }
+  };
+  EXPECT_EQ(run.Run(), 0);
+  int wall = 0, floor = 0, sky = 0;
+  for (uint32_t p : frame) {
+    wall += Near(p, 0x208040, 40) || Near(p, 0x104020, 40);
+    floor += Near(p, 0x308040, 40);
+    sky += Near(p, 0x147DC8, 30);
+  }
+  const int n = static_cast<int>(frame.size());
+  EXPECT_GT(wall, n / 100);
+  EXPECT_GT(floor, n / 100);
+  EXPECT_GT(sky, n / 100);
+}
+
+TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
+  GameRun run;
+  run.mapPath = run.app.WriteMap("corridor.mzr", testing::kCorridorMap);
+  enum { Live, Caught, Restarted, Done } phase = Live;
+  int restarts = 0;
+  int16_t segments = 0;
+  run.onTurn = [&](frmMain& f) {
+    if (Game().GameRunning != True) return;
+    const plat::Frame* scene = f.Engine().SceneFrame().get();
+    switch (phase) {
+      case Live:
+        segments = CollisionCount();
+        // A ghost reaches the player; the spin follows while coins are left.
+        Level().GhostFrames[1]->SetPosition(scene, 95, 2, 95);
+        if (f.Eaten == True) {
+          EXPECT_FALSE(f.enemytimer.Enabled());
+          EXPECT_EQ(f.EatenBy, "Red Ghost");
+          run.fakes.keys.Press(plat::vk::Space);
+          phase = Caught;
+        }
+        break;
+      case Caught:
+        if (f.Playing == True) {  // the new round has begun
+          run.fakes.keys.Release(plat::vk::Space);
+          ++restarts;
+          EXPECT_EQ(f.Eaten, False);
+          EXPECT_EQ(Level().CoinsLeft, 2);
+          EXPECT_EQ(Level().CoinCount, 2);
+          EXPECT_EQ(f.EatenBy, restarts == 1 ? "Red Ghost" : "Yellow Ghost") << restarts;  // kept
+          EXPECT_EQ(CollisionCount(), segments);
+          EXPECT_EQ(f.Engine().CameraFrame()->GetPosition(scene), (Vector{90, 25, 90}));
+          EXPECT_TRUE(f.enemytimer.Enabled());
+          phase = Restarted;
+        }
+        break;
+      case Restarted:
+        if (restarts < 50) {  // many restarts unwind instead of nesting
+          Level().GhostFrames[0]->SetPosition(scene, 90, 2, 90);
+          if (f.Eaten == True) {
+            run.fakes.keys.Press(plat::vk::Space);
+            phase = Caught;
+          }
+        } else {
+          // Esc on the end screen ends the game.
+          Level().GhostFrames[0]->SetPosition(scene, 90, 2, 90);
+          if (f.Eaten == True) {
+            f.Window().InjectKey(plat::vk::Escape, true);
+            phase = Done;
+          }
+        }
+        break;
+      case Done:
+        break;
+    }
+  };
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_EQ(restarts, 50);
+  EXPECT_EQ(phase, Done);
+}
+
+TEST(FullGame, AfterTheLastCoinGhostsMoveButCannotCatch) {
+  GameRun run;
+  run.mapPath = run.app.WriteMap("corridor.mzr", testing::kCorridorMap);
+  int afterComplete = 0;
+  Vector ghostBefore;
+  run.onTurn = [&](frmMain& f) {
+    if (Game().GameRunning != True) return;
+    plat::Frame& camera = *f.Engine().CameraFrame();
+    const plat::Frame* scene = f.Engine().SceneFrame().get();
+    if (Level().CoinsLeft == 2) camera.SetPosition(scene, 90, 25, 150);
+    if (Level().CoinsLeft == 1) camera.SetPosition(scene, 90, 25, 210);
+    if (Level().CoinsLeft == 0 && f.Playing == False) {
+      ++afterComplete;
+      plat::Frame& ghost = *Level().GhostFrames[0];
+      if (afterComplete == 1) {
+        ghost.SetPosition(scene, 90, 2, 210);
+        ghostBefore = ghost.GetPosition(scene);
+      }
+      if (afterComplete == 40) {
+        EXPECT_EQ(f.Eaten, False);
+        EXPECT_TRUE(f.enemytimer.Enabled());
+        EXPECT_NE(ghost.GetPosition(scene), ghostBefore);  // it went on stepping
+        f.Window().InjectKey(plat::vk::Escape, true);
+      }
+    }
+  };
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_GE(afterComplete, 40);
+}
+
+}  // namespace
+}  // namespace gm

@@ -1,0 +1,188 @@
+// One steering step at a time on the engine's scene (no display): moves, walls, coins, ghosts,
+// their sounds, and the keys that act on the yellow ghost.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game_fixture.h"
+#include "level/map_loader.h"
+
+namespace gm {
+namespace {
+
+using testing::CountingSound;
+
+class SteeringTest : public ::testing::Test {
+ protected:
+  SteeringTest() : fakes(app.Path()) {
+    testing::ResetWholeGame();
+    forms::Application::Instance().Init();
+    form = std::make_unique<frmMain>();
+    form->Engine();  // the scene, camera and factory; no display
+    LevelState& level = Level();
+    level.CellSize = 60;
+    level.WallTexture = 2;
+    level.FloorTexture = 3;
+    level.TextureTiling = 1;
+    level.TransparentGhosts = True;
+    GameState& game = Game();
+    game.DingSound = ding;
+    game.EatenSound = eaten;
+    game.CompleteSound = complete;
+    LoadMap(app.WriteMap("example.mzr", testing::kExampleMap));
+    form->RoundStart();
+    GhostsFarAway();  // the example map's third ghost starts within reach of the player
+  }
+  ~SteeringTest() override {
+    form.reset();
+    testing::ResetWholeGame();
+  }
+
+  plat::Frame& Camera() { return *form->Engine().CameraFrame(); }
+  const plat::Frame* Scene() { return form->Engine().SceneFrame().get(); }
+  Vector CameraPos() { return Camera().GetPosition(Scene()); }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) form->SteerPlayer();
+  }
+  void PutCoin(int k, float x, float z) { Level().CoinFrames[k]->SetPosition(Scene(), x, 10, z); }
+  void GhostsFarAway() {
+    for (int g = 0; g < 4; ++g) Level().GhostFrames[g]->SetPosition(Scene(), 1000, 2, 1000 + g);
+  }
+  void CoinsFarAway() {
+    for (int k = 1; k <= Level().CoinCount; ++k) PutCoin(k, -1000, -1000);
+  }
+
+  testing::AppFolder app;
+  plat::FakeServices fakes;
+  std::shared_ptr<CountingSound> ding = std::make_shared<CountingSound>(),
+                                 eaten = std::make_shared<CountingSound>(),
+                                 complete = std::make_shared<CountingSound>();
+  std::unique_ptr<frmMain> form;
+};
+
+TEST_F(SteeringTest, RoundStartsAtTheStartCellCentreLookingAlongX) {
+  EXPECT_EQ(CameraPos(), (Vector{150, 25, 90}));
+  plat::Vec3 dir, up;
+  Camera().GetOrientation(Scene(), dir, up);
+  EXPECT_NEAR(dir.x, 1, 1e-6);
+  EXPECT_EQ(Game().GameRunning, True);
+  EXPECT_EQ(form->Playing, True);
+  EXPECT_EQ(form->Eaten, False);
+  EXPECT_TRUE(form->enemytimer.Enabled());
+}
+
+TEST_F(SteeringTest, OpposingKeysCancel) {
+  fakes.keys.Press(plat::vk::Up);
+  fakes.keys.Press(plat::vk::Down);
+  fakes.keys.Press(plat::vk::Left);
+  fakes.keys.Press(plat::vk::Right);
+  Steps(10);
+  const Vector p = CameraPos();
+  EXPECT_NEAR(p.x, 150, 1e-3);
+  EXPECT_NEAR(p.z, 90, 1e-3);
+  EXPECT_NEAR(form->Heading, 0, 1e-6);
+}
+
+TEST_F(SteeringTest, WalkingIntoAWallStopsFiveAndAHalfFromIt) {
+  // The block at cell (2, 0) has its high-z face on z = 60; walk toward -z at it.
+  form->Heading = static_cast<float>(-3.14159265358979 / 2);
+  fakes.keys.Press(plat::vk::Up);
+  Steps(1);  // the first move goes along the orientation set by the round start: +x
+  Steps(30);
+  EXPECT_EQ(CameraPos().z, 65.5f);
+  EXPECT_EQ(CameraPos().y, 25);
+}
+
+TEST_F(SteeringTest, TouchBoxesAreStrictAndIgnoreHeight) {
+  struct Case {
+    const char* what;
+    float d, eye;
+    bool touches;
+  };
+  const Case cases[] = {
+      {"coin", 14.9f, 25, true},  {"coin", 15, 25, false},  {"coin", 14.9f, 900, true},
+      {"ghost", 39.9f, 25, true}, {"ghost", 40, 25, false}, {"ghost", 39.9f, -300, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.d));
+    form->RoundStart();
+    GhostsFarAway();
+    CoinsFarAway();
+    Camera().SetPosition(Scene(), 150, c.eye, 90);
+    const bool coin = std::string(c.what) == "coin";
+    if (coin)
+      PutCoin(1, 150 + c.d, 90 - c.d);
+    else
+      Level().GhostFrames[0]->SetPosition(Scene(), 150 - c.d, 2, 90 + c.d);
+    const int left = Level().CoinsLeft;
+    form->SteerPlayer();
+    if (coin) {
+      EXPECT_EQ(Level().CoinsLeft, c.touches ? left - 1 : left);
+      EXPECT_EQ(Level().CoinFrames[1]->GetVisualCount(), c.touches ? 0 : 1);
+    } else {
+      EXPECT_EQ(form->Eaten, c.touches ? True : False);
+      EXPECT_EQ(form->Playing, c.touches ? False : True);
+      EXPECT_EQ(form->enemytimer.Enabled(), !c.touches);
+      if (c.touches) {
+        EXPECT_EQ(form->EatenBy, "Yellow Ghost");
+      }
+    }
+    EXPECT_EQ(CameraPos().y, c.eye);
+  }
+}
+
+TEST_F(SteeringTest, EveryCoinTakenDingsAndTheLastOneCompletes) {
+  CoinsFarAway();
+  for (int k = 1; k <= 3; ++k) PutCoin(k, 150, 90);
+  form->SteerPlayer();
+  EXPECT_EQ(ding->plays, 3);
+  EXPECT_EQ(complete->plays, 0);
+  EXPECT_EQ(Level().CoinsLeft, 6);
+  form->SteerPlayer();  // taken coins are never taken again
+  EXPECT_EQ(ding->plays, 3);
+  for (int k = 4; k <= 9; ++k) PutCoin(k, 150, 90);
+  // The same step finds a ghost: both outcomes stand.
+  Level().GhostFrames[2]->SetPosition(Scene(), 150, 2, 90);
+  form->SteerPlayer();
+  EXPECT_EQ(ding->plays, 9);
+  EXPECT_EQ(complete->plays, 1);
+  EXPECT_EQ(Level().CoinsLeft, 0);
+  EXPECT_EQ(form->Eaten, True);
+  EXPECT_EQ(eaten->plays, 1);
+  EXPECT_EQ(form->EatenBy, "Cyan Ghost");
+}
+
+TEST_F(SteeringTest, SeveralGhostsAtOnceLeaveTheHighestSlotsName) {
+  for (int g : {0, 1, 3}) Level().GhostFrames[g]->SetPosition(Scene(), 150, 2, 90);
+  form->SteerPlayer();
+  EXPECT_EQ(eaten->plays, 3);
+  EXPECT_EQ(form->EatenBy, "Green Ghost");
+}
+
+TEST_F(SteeringTest, SpinTurnsTheViewOneDegreePerStep) {
+  for (int i = 0; i < 90; ++i) form->SpinCamera();
+  plat::Vec3 dir, up;
+  Camera().GetOrientation(Scene(), dir, up);
+  // A quarter turn about +y takes the view from +x toward -z.
+  EXPECT_NEAR(dir.x, 0, 1e-4);
+  EXPECT_NEAR(dir.z, -1, 1e-4);
+  EXPECT_EQ(CameraPos(), (Vector{150, 25, 90}));
+}
+
+TEST_F(SteeringTest, QWASMoveAndTurnTheYellowGhost) {
+  plat::Frame& ghost = *Level().GhostFrames[0];
+  const Vector start = ghost.GetPosition(Scene());
+  fakes.keys.Press(plat::vk::Q);
+  Steps(10);
+  const Vector moved = ghost.GetPosition(Scene());
+  // One unit along the body's own z, scaled 0.7: the body's +z after its quarter turn is +x.
+  EXPECT_NEAR(moved.x - start.x, 0.7, 1e-4);
+  EXPECT_NEAR(moved.z, start.z, 1e-4);
+  fakes.keys.ReleaseAll();
+  fakes.keys.Press(plat::vk::A);
+  Steps(1);
+  EXPECT_EQ(ghost.GetPosition(Scene()).x, moved.x);
+}
+
+}  // namespace
+}  // namespace gm

@@ -18,6 +18,11 @@ TEST(Fonts, TheGamesFacesResolveToInstalledSubstitutes) {
        {"Comic Sans MS", "Impact", "MS Sans Serif", "Microsoft Sans Serif", "Courier New"}) {
     EXPECT_FALSE(ResolveFontFile(Font{face, 12, true}).empty()) << face;
   }
+  // The menu's captions fit the labels laid out for them in the Windows faces.
+  const Font menu{"MS Sans Serif", 24, true};
+  EXPECT_LE(MeasureText("SELECT THE MAP", menu), 297);
+  EXPECT_LE(MeasureText("QUIT THE GAME", menu), 281);
+  EXPECT_LE(MeasureText("Back", Font{"MS Sans Serif", 18, true}), 73);
   EXPECT_EQ(PixelSize(Font{"x", 24, false}), 32);
   EXPECT_EQ(PixelSize(Font{"x", 8.25, false}), 11);
 }

@@ -158,6 +158,10 @@ Application& Application::Instance() {
 
 void Application::Init() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // A click on a window that is not active still clicks, as it did on the old desktop; a
+  // full-screen window does not minimise when another window takes the focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Error(std::string("cannot start the video system: ") + SDL_GetError());
 }

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cctype>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -25,6 +26,32 @@ struct Face {
   bool needsSyntheticBold = false;
 };
 
+// The Windows faces the game names, and the installed family that keeps their look and, more
+// important, their widths, so that captions fit the labels laid out for them. Fontconfig falls
+// back to its own substitute when the preferred family is missing too.
+struct Substitute {
+  const char* windowsFace;
+  const char* preferred;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"ms sans serif", "Liberation Sans"},
+    {"microsoft sans serif", "Liberation Sans"},
+    {"arial", "Liberation Sans"},
+    {"courier new", "Liberation Mono"},
+    {"comic sans ms", "Comic Neue"},
+    {"impact", "DejaVu Sans Condensed"},
+    {"times new roman", "Liberation Serif"},
+};
+
+const char* PreferredFamily(const std::string& face) {
+  std::string lower = face;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const Substitute& s : kSubstitutes) {
+    if (lower == s.windowsFace) return s.preferred;
+  }
+  return nullptr;
+}
+
 // Fontconfig's choice for a family and weight, cached: matching is slow.
 const Face& ResolveFace(const Font& font) {
   static std::map<FaceKey, Face> cache;
@@ -34,6 +61,8 @@ const Face& ResolveFace(const Font& font) {
   Face face;
   if (FcInit()) {
     FcPattern* pattern = FcPatternCreate();
+    if (const char* preferred = PreferredFamily(font.name))
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(preferred));
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

@@ -1,5 +1,8 @@
 // Fonts by family name through fontconfig, drawn with SDL2_ttf. Sizes are points at 96 dpi.
-// A missing face gets fontconfig's substitute ("Comic Sans MS" resolves to Comic Neue).
+// The Windows faces the game names prefer an installed family of like widths ("MS Sans Serif"
+// and "Microsoft Sans Serif" Liberation Sans, "Courier New" Liberation Mono, "Comic Sans MS"
+// Comic Neue, "Impact" DejaVu Sans Condensed); any other missing face gets fontconfig's
+// substitute.
 // The symbol font "Marlett" is not on Linux: its captions "5" and "6" draw an up- and a
 // down-pointing triangle.
 #pragma once

@@ -63,7 +63,7 @@ TEST(cDIBSection, ClearUpKeepsTheSize) {
 
 TEST(cDIBSection, FailedCreationLeavesTheObjectEmpty) {
   const int baseline = gdi::LiveHandleCount();
-  for (const char* op : {"CreateCompatibleDC", "CreateDIBSection"}) {
+  for (const char* op : {"gdi::CreateCompatibleDC", "gdi::CreateDIBSection"}) {
     SCOPED_TRACE(op);
     cDIBSection dib;
     plat::ScopedFailPoint fail(op);

@@ -131,7 +131,7 @@ TEST(GdiBlit, RefusedCopiesLeaveTheTargetAlone) {
   EXPECT_FALSE(BitBlt(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 0x00EE0086));  // SRCPAINT
   EXPECT_FALSE(BitBlt(target.dc, 0, 0, -2, 2, source.dc, 0, 0, SRCCOPY));
   {
-    ScopedFailPoint f("BitBlt");
+    ScopedFailPoint f("gdi::BitBlt");
     EXPECT_FALSE(BitBlt(target.dc, 0, 0, 2, 2, source.dc, 0, 0, SRCCOPY));
   }
   EXPECT_EQ(target.At(0, 0), 0u);

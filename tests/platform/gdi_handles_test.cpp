@@ -143,17 +143,17 @@ TEST(GdiHandles, InjectedFailuresReturnZero) {
   const BITMAPINFOHEADER info = Info24(2, 2);
   void* bits = nullptr;
   {
-    ScopedFailPoint f("CreateCompatibleDC");
+    ScopedFailPoint f("gdi::CreateCompatibleDC");
     EXPECT_EQ(CreateCompatibleDC(0), 0);
   }
   {
-    ScopedFailPoint f("CreateDIBSection");
+    ScopedFailPoint f("gdi::CreateDIBSection");
     EXPECT_EQ(CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, nullptr, 0), 0);
   }
   const HBITMAP bm = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   EXPECT_NE(bm, 0);
   {
-    ScopedFailPoint f("DeleteObject");
+    ScopedFailPoint f("gdi::DeleteObject");
     EXPECT_FALSE(DeleteObject(bm));
   }
   EXPECT_TRUE(DeleteObject(bm));

@@ -3,10 +3,11 @@
 // this layer owns. Surfaces register their pixels as device contexts through
 // CreateDCForPixels, so that the bitmap class copies onto them with BitBlt.
 //
-// Failures are reported the old way, by a 0 or false result, never by an exception. Every GDI call
-// runs the fail point of its own name first (CheckFailPoint("BitBlt")...), and an injected
-// failure gives that same 0 or false result. Bitmaps larger than 256 MiB, or whose byte count
-// overflows 32 bits, are refused before anything is allocated. The table is guarded by a mutex.
+// Failures are reported the old way, by a 0 or false result, never by an exception. Every GDI
+// call runs the fail point "gdi::" + its name first (CheckFailPoint("gdi::BitBlt")...), so that
+// arming a surface's "GetDC" does not also fail the GDI call of that name; an injected failure
+// gives that same 0 or false result. Bitmaps larger than 256 MiB, or whose byte count overflows
+// 32 bits, are refused before anything is allocated. The table is guarded by a mutex.
 #pragma once
 
 #include <cstdint>

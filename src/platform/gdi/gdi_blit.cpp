@@ -64,7 +64,7 @@ bool CanvasOf(detail::Table& t, HDC h, Canvas& out) {
 }  // namespace
 
 bool BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, uint32_t rop) {
-  if (detail::Injected("BitBlt")) return false;
+  if (detail::Injected("gdi::BitBlt")) return false;
   if (rop != SRCCOPY || w < 0 || h < 0) return false;
   auto& t = detail::TheTable();
   std::lock_guard lock(t.mutex);

@@ -43,7 +43,7 @@ HDC NewDC(detail::Table& t, DeviceContext dc) {
 }  // namespace
 
 HDC CreateCompatibleDC(HDC dc) {
-  if (Injected("CreateCompatibleDC")) return 0;
+  if (Injected("gdi::CreateCompatibleDC")) return 0;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   if (dc != 0 && !t.FindDC(dc)) return 0;
@@ -54,7 +54,7 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 bool DeleteDC(HDC dc) {
-  if (Injected("DeleteDC")) return false;
+  if (Injected("gdi::DeleteDC")) return false;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   DeviceContext* d = t.FindDC(dc);
@@ -68,7 +68,7 @@ bool DeleteDC(HDC dc) {
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFOHEADER* info, uint32_t usage, void** bits,
                          void* section, uint32_t offset) {
   if (bits) *bits = nullptr;
-  if (Injected("CreateDIBSection")) return 0;
+  if (Injected("gdi::CreateDIBSection")) return 0;
   if (!info || !bits || section || offset != 0 || usage != DIB_RGB_COLORS) return 0;
   if (info->biSize < sizeof(BITMAPINFOHEADER) || info->biPlanes != 1 || info->biBitCount != 24 ||
       info->biCompression != 0) {
@@ -83,7 +83,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFOHEADER* info, uint32_t usage, v
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
-  if (Injected("SelectObject")) return 0;
+  if (Injected("gdi::SelectObject")) return 0;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   DeviceContext* d = t.FindDC(dc);
@@ -99,7 +99,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj) {
 }
 
 bool DeleteObject(HGDIOBJ obj) {
-  if (Injected("DeleteObject")) return false;
+  if (Injected("gdi::DeleteObject")) return false;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   Bitmap* bm = t.FindBitmap(obj);
@@ -111,7 +111,7 @@ bool DeleteObject(HGDIOBJ obj) {
 }
 
 int GetObjectA(HGDIOBJ obj, int size, void* out) {
-  if (Injected("GetObjectA")) return 0;
+  if (Injected("gdi::GetObjectA")) return 0;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   const Bitmap* bm = t.FindBitmap(obj);
@@ -131,11 +131,11 @@ int GetObjectA(HGDIOBJ obj, int size, void* out) {
 }
 
 HWND GetDesktopWindow() {
-  return Injected("GetDesktopWindow") ? 0 : kDesktopWindow;
+  return Injected("gdi::GetDesktopWindow") ? 0 : kDesktopWindow;
 }
 
 HDC GetDC(HWND wnd) {
-  if (Injected("GetDC")) return 0;
+  if (Injected("gdi::GetDC")) return 0;
   if (wnd != 0 && wnd != kDesktopWindow) return 0;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
@@ -145,7 +145,7 @@ HDC GetDC(HWND wnd) {
 }
 
 int ReleaseDC(HWND, HDC dc) {
-  if (Injected("ReleaseDC")) return 0;
+  if (Injected("gdi::ReleaseDC")) return 0;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
   const DeviceContext* d = t.FindDC(dc);
@@ -155,7 +155,7 @@ int ReleaseDC(HWND, HDC dc) {
 }
 
 HBITMAP CreateBitmapFromPixels(int width, int height, const uint32_t* argbTopDown) {
-  if (Injected("CreateBitmapFromPixels")) return 0;
+  if (Injected("gdi::CreateBitmapFromPixels")) return 0;
   if (!argbTopDown) return 0;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);
@@ -175,7 +175,7 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const uint32_t* argbTopDow
 }
 
 HDC CreateDCForPixels(PixelView view) {
-  if (Injected("CreateDCForPixels")) return 0;
+  if (Injected("gdi::CreateDCForPixels")) return 0;
   if (!view.pixels || view.width <= 0 || view.height <= 0 || view.stride < view.width) return 0;
   auto& t = TheTable();
   std::lock_guard lock(t.mutex);

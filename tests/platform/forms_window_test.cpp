@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -171,6 +172,37 @@ TEST_F(WindowTest, CloseAsksTheQueryUnloadHandler) {
   w.InjectClose();
   Process();
   EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(w.Loaded());
+}
+
+TEST_F(WindowTest, SystemResizeAndQuitEventsReachTheHandlers) {
+  Window w("frmMain", "Game", 100, 100);
+  int resizes = 0;
+  w.onResize = [&] { ++resizes; };
+  bool asked = false;
+  w.onQueryUnload = [&](bool&) { asked = true; };
+  w.Show();
+  auto cursor = std::make_shared<Picture>();
+  cursor->width = cursor->height = 32;
+  cursor->rgba.assign(32 * 32, 0xFF000000u);
+  w.SetCursorImage(cursor, 16, 16);  // no pointer under the offscreen driver: must not fail
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.windowID = SDL_GetWindowID(w.NativeWindow());
+  e.window.data1 = 300;
+  e.window.data2 = 200;
+  SDL_PushEvent(&e);
+  SDL_PushEvent(&e);  // the same size again is no resize
+  Process();
+  EXPECT_EQ(resizes, 2);  // the first Show, then the user's resize
+  EXPECT_EQ(w.ClientWidth(), 300);
+  EXPECT_EQ(w.ClientHeight(), 200);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  Process();
+  EXPECT_TRUE(asked);
   EXPECT_FALSE(w.Loaded());
 }
 

@@ -1,9 +1,18 @@
 // A Mesh and the parts the game uses: normals, texture coordinates, vertex colours, materials.
 // Skin weights and FVF data are only checked (their indices and sizes), never kept.
+#include <algorithm>
+
 #include "platform/xfile/xfile_parser.h"
 
 namespace gm::plat::xfile {
 namespace {
+
+// Counts are already bounded by the input, but a body of small numbers can still declare far
+// more elements than it is worth allocating at once: beyond this, vectors grow as data is read.
+template <typename T>
+void ReserveUpTo(std::vector<T>& v, size_t n) {
+  v.reserve(std::min<size_t>(n, 1u << 16));
+}
 
 // DWORDs per vertex that an FVF code asks of an FVFData object (everything but the position).
 size_t FvfDwordsPerVertex(uint32_t fvf, bool& valid) {
@@ -27,7 +36,7 @@ void Parser::ParseMesh(int frame) {
   XMesh mesh;
   size_t meshIndex = out_.meshes.size();
   uint32_t nv = ReadCount("vertex count", 3);
-  mesh.positions.reserve(nv);
+  ReserveUpTo(mesh.positions, nv);
   for (uint32_t i = 0; i < nv; ++i) {
     Vec3 p;
     p.x = static_cast<float>(ReadFloat());
@@ -36,11 +45,11 @@ void Parser::ParseMesh(int frame) {
     mesh.positions.push_back(p);
   }
   uint32_t nf = ReadCount("face count", 1);
-  mesh.faces.reserve(nf);
+  ReserveUpTo(mesh.faces, nf);
   for (uint32_t f = 0; f < nf; ++f) {
     uint32_t corners = ReadCount("face vertex count", 1);
     std::vector<uint32_t> face;
-    face.reserve(corners);
+    ReserveUpTo(face, corners);
     for (uint32_t k = 0; k < corners; ++k) face.push_back(ReadIndex("face vertex index", nv));
     mesh.faces.push_back(std::move(face));
   }
@@ -77,7 +86,7 @@ void Parser::ParseMesh(int frame) {
 void Parser::ParseNormals(XMesh& mesh) {
   uint32_t nn = ReadCount("normal count", 3);
   std::vector<Vec3> normals;
-  normals.reserve(nn);
+  ReserveUpTo(normals, nn);
   for (uint32_t i = 0; i < nn; ++i) {
     Vec3 n;
     n.x = static_cast<float>(ReadFloat());
@@ -116,7 +125,7 @@ void Parser::ParseTextureCoords(XMesh& mesh) {
     Fail("texture coordinate count " + std::to_string(n) + " differs from the vertex count " +
          std::to_string(mesh.positions.size()));
   mesh.texcoords.clear();
-  mesh.texcoords.reserve(n);
+  ReserveUpTo(mesh.texcoords, n);
   for (uint32_t i = 0; i < n; ++i) {
     float u = static_cast<float>(ReadFloat());
     float v = static_cast<float>(ReadFloat());
@@ -145,7 +154,7 @@ void Parser::ParseMaterialList(XMesh& mesh, size_t meshIndex) {
   size_t listWhere = lastWhere_;
   uint32_t ni = ReadCount("material face index count", 1);
   std::vector<uint32_t> indices;
-  indices.reserve(ni);
+  ReserveUpTo(indices, ni);
   for (uint32_t i = 0; i < ni; ++i) indices.push_back(ReadUInt("a material index"));
   // A second list replaces the first, references included.
   std::erase_if(refs_, [meshIndex](const MaterialRef& r) { return r.mesh == meshIndex; });

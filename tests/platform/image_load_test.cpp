@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,28 @@ TEST(ImageSweep, PaddingByteOfRgb32IsNotAlpha) {
   ASSERT_EQ(img.argb.size(), ref.argb.size());
   EXPECT_EQ(MaxChannelDiff(img, ref), 0);
   for (uint32_t px : img.argb) ASSERT_EQ(px >> 24, 0xFFu);
+}
+
+std::vector<unsigned char> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ImageMemory, EveryTruncationFailsCleanlyOrLoadsWhole) {
+  // Our own bit-field decoder, SDL's plain and RLE paths, and the OS/2 header.
+  for (const char* name :
+       {"rgb32bf.bmp", "rgb16-565.bmp", "rgb24.bmp", "pal8rle.bmp", "pal8os2.bmp"}) {
+    const std::vector<unsigned char> bytes = ReadAll(TestData() / "bmp/g" / name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_NO_THROW(ExpectSane(LoadImageMemory(name, bytes.data(), bytes.size()), name));
+    for (size_t len = 1; len < bytes.size(); len += len < 160 ? 1 : 397) {
+      try {
+        ExpectSane(LoadImageMemory(name, bytes.data(), len), name);
+      } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+      }
+    }
+  }
 }
 
 class ImageFileTest : public ::testing::Test {

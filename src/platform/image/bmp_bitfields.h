@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,10 +12,28 @@
 
 namespace gm::plat::image_detail {
 
-// When head (the file's first n bytes, at least 54 for a decision) starts a bit-field BMP of 16
-// or 32 bits a pixel, decodes the file and returns the picture; otherwise returns nothing so that
-// SDL decodes it. A truncated or inconsistent bit-field file throws gm::Error naming path.
-std::optional<Image> DecodeBitfieldBmp(const std::string& path, const unsigned char* head,
-                                       size_t n);
+// Enough of the file's start to hold every header that carries masks inline.
+inline constexpr size_t kBitfieldHeadBytes = 70;
+
+struct BitfieldLayout {
+  int64_t width = 0, height = 0;
+  bool topDown = false;
+  unsigned bpp = 0;
+  uint64_t dataOffset = 0, stride = 0;
+  uint32_t masks[4] = {};  // red, green, blue, alpha (zero: none)
+  uint64_t BytesNeeded() const { return dataOffset + stride * static_cast<uint64_t>(height); }
+};
+
+// When head (the file's first n bytes) starts a bit-field BMP of 16 or 32 bits a pixel, returns
+// its layout; otherwise nothing, for SDL to decode. Inconsistent headers (masks that overlap or
+// are not one run of bits, pixel data inside the header, sizes over the limits) throw gm::Error
+// naming name.
+std::optional<BitfieldLayout> ParseBitfieldBmp(const std::string& name, const unsigned char* head,
+                                               size_t n);
+
+// Decodes the pixels; file holds the first `size` bytes of the file, which must reach
+// layout.BytesNeeded() (else a truncated-file gm::Error).
+Image DecodeBitfieldPixels(const std::string& name, const BitfieldLayout& layout,
+                           const unsigned char* file, size_t size);
 
 }  // namespace gm::plat::image_detail

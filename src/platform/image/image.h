@@ -2,6 +2,7 @@
 // never crash: a missing, truncated or garbage file throws gm::Error naming it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,12 @@ struct Image {
   std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first
 };
 
+// Reads BMP (every layout SDL reads, and bit-field BMPs with any masks), PNG and whatever else
+// SDL2_image reads. Pictures over 16384 pixels a side or 256 MiB of pixels are refused, for BMP
+// and PNG from the header before anything is decoded. Throws gm::Error naming the file and why.
 Image LoadImageFile(const std::string& path);
+// The same for a file already in memory; name stands for the file in error messages.
+Image LoadImageMemory(const std::string& name, const void* data, size_t size);
 // Writes a 24-bit BMP or a PNG (by the path's extension); for screenshots and generated art.
 void SaveImageFile(const std::string& path, const Image& image);
 

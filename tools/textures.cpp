@@ -96,8 +96,7 @@ Rgb Bricks(int x, int y) {
 
 Rgb StoneBlocks(int x, int y) {
   const BondCell c = Bond(x, y, 64, 32, 0.5f);
-  const float speck = Hash01(x, y, 5) > 0.93f ? 0.9f : 1.f;
-  return Masonry(c, x, y, Hex(0x8c8a86) * speck, Hex(0x3b3936), 0.35f, 1.5f, 21);
+  return Masonry(c, x, y, Hex(0x8c8a86), Hex(0x3b3936), 0.35f, 1.5f, 21);
 }
 
 Rgb OakPlanks(int x, int y) {

@@ -42,9 +42,9 @@ void AddNote(Track& t, double start, double length, double hz, double gain, doub
 }
 
 // A gliding tone from hz0 to hz1 (exponential glide) with a wobble of the given rate, its phase
-// accumulated so the glide stays smooth.
+// accumulated so the glide stays smooth; `fade` of the loudness is lost by the end.
 void AddGlide(Track& t, double start, double length, double hz0, double hz1, double wobbleHz,
-              double gain) {
+              double gain, double fade) {
   const int first = int(start * kRate), count = int(length * kRate);
   if (t.size() < size_t(first + count)) t.resize(size_t(first + count), 0.0);
   double phase = 0;
@@ -52,7 +52,8 @@ void AddGlide(Track& t, double start, double length, double hz0, double hz1, dou
     const double s = double(i) / kRate, k = s / length;
     const double hz = hz0 * std::pow(hz1 / hz0, k) * (1 + 0.06 * std::sin(kTau * wobbleHz * s));
     phase += kTau * hz / kRate;
-    const double env = std::min(1.0, s / 0.01) * std::min(1.0, (length - s) / 0.05);
+    const double env =
+        std::min(1.0, s / 0.01) * std::min(1.0, (length - s) / 0.05) * (1 - fade * k);
     const double v = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.15 * std::sin(3 * phase);
     t[size_t(first + i)] += gain * env * v;
   }
@@ -77,8 +78,8 @@ Track Ding() {
 Track Eaten() {
   Track t;
   // Three falling "wah"s, each lower, then a long slide down.
-  for (int i = 0; i < 3; ++i) AddGlide(t, i * 0.22, 0.2, 520 - i * 90, 420 - i * 90, 0, 0.6);
-  AddGlide(t, 0.66, 0.7, 260, 70, 9, 0.7);
+  for (int i = 0; i < 3; ++i) AddGlide(t, i * 0.22, 0.2, 520 - i * 90, 420 - i * 90, 0, 0.6, 0.3);
+  AddGlide(t, 0.66, 0.7, 260, 70, 9, 0.7, 0.9);
   return t;
 }
 

@@ -92,6 +92,19 @@ TEST_F(WindowTest, LabelIsPaintedInsideItsBoundsAndReadBack) {
   EXPECT_EQ(CountNear(w.ReadPixels(), 120, label.bounds, Rgb(255, 0, 0)), 0);
 }
 
+TEST_F(WindowTest, EventProcessingRepaintsWhatHandlersChanged) {
+  Window w("Form1", "Menu", 60, 40);
+  Label& label = w.AddLabel("Label4");
+  label.bounds = {10, 10, 20, 20};
+  label.backColor = Rgb(255, 255, 255);
+  w.Show();
+  EXPECT_EQ(CountNear(w.ReadPixels(), 60, label.bounds, Rgb(255, 255, 255)), 400);
+  label.backColor = Rgb(255, 0, 0);  // as a hover handler would
+  SDL_Delay(40);                     // the window looks for changes about 30 times a second
+  Process();
+  EXPECT_EQ(CountNear(w.ReadPixels(), 60, label.bounds, Rgb(255, 0, 0)), 400);
+}
+
 TEST_F(WindowTest, MouseMovesAndClicksReachTheControlUnderThePointer) {
   Window w("Form1", "Menu", 200, 120);
   Label& back = w.AddLabel("Back");

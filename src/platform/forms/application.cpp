@@ -11,7 +11,7 @@
 namespace gm::forms {
 namespace {
 
-constexpr uint32_t kRepaintEveryMs = 33;  // software windows and the splash, ~30 times a second
+constexpr uint32_t kRepaintEveryMs = 33;  // look for changes ~30 times a second
 constexpr int kIdleWaitMs = 10;
 
 std::vector<Timer*>& Timers() {
@@ -146,7 +146,13 @@ struct EventDispatch {
     for (Window* w : detail::LoadedWindows()) {
       Window::Impl& m = ImplOf(w);
       if (!m.visible || m.engineFrames) continue;
-      if (m.needsPaint || now - m.lastPaintTicks >= kRepaintEveryMs) w->Paint();
+      if (!m.needsPaint && now - m.lastCheckTicks < kRepaintEveryMs) continue;
+      m.lastCheckTicks = now;
+      // Captions, colours and visibility change under the handlers' hands: repaint when the
+      // window would look different, as the old controls repainted themselves.
+      if (m.needsPaint ||
+          PaintFingerprint(w->backColor, m.width, m.height, m.controls) != m.paintedFingerprint)
+        w->Paint();
     }
   }
 };

@@ -140,6 +140,65 @@ void PaintCheckBox(Canvas& canvas, const CheckBox& check) {
 
 }  // namespace
 
+namespace {
+
+// FNV-1a, fed field by field.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Text(const std::string& s) {
+    Value(s.size());
+    Bytes(s.data(), s.size());
+  }
+  void FontOf(const Font& f) {
+    Text(f.name);
+    Value(f.size);
+    Value(f.bold);
+  }
+};
+
+}  // namespace
+
+uint64_t PaintFingerprint(Color windowBack, int width, int height,
+                          const std::vector<std::unique_ptr<Control>>& controls) {
+  Digest d;
+  d.Value(windowBack);
+  d.Value(width);
+  d.Value(height);
+  for (const auto& c : controls) {
+    d.Value(c->visible);
+    if (!c->visible) continue;
+    d.Value(c->bounds);
+    if (auto* label = dynamic_cast<const Label*>(c.get())) {
+      d.Text(label->caption);
+      d.FontOf(label->font);
+      d.Value(label->foreColor);
+      d.Value(label->backColor);
+      d.Value(label->backTransparent);
+      d.Value(label->alignment);
+    }
+    if (auto* box = dynamic_cast<const PictureBox*>(c.get())) {
+      d.Value(box->backColor);
+      d.Value(box->picture.get());
+    }
+    if (auto* check = dynamic_cast<const CheckBox*>(c.get())) {
+      d.Text(check->caption);
+      d.FontOf(check->font);
+      d.Value(check->foreColor);
+      d.Value(check->backColor);
+      d.Value(check->value);
+    }
+  }
+  return d.h;
+}
+
 void PaintControls(Canvas& canvas, Color windowBack,
                    const std::vector<std::unique_ptr<Control>>& controls) {
   canvas.Fill(Bounds{0, 0, canvas.width, canvas.height}, windowBack);

@@ -25,6 +25,11 @@ struct Canvas {
 // than width, before the word that does not fit (a single word wider than width stays whole).
 std::vector<std::string> WrapCaption(const std::string& caption, const Font& font, int width);
 
+// A digest of everything PaintControls draws (sizes, colours, captions, fonts, values, the
+// pictures shown), so that a window repaints only when it would look different.
+uint64_t PaintFingerprint(Color windowBack, int width, int height,
+                          const std::vector<std::unique_ptr<Control>>& controls);
+
 // Paints the window's background and then every visible control, in the order given.
 void PaintControls(Canvas& canvas, Color windowBack,
                    const std::vector<std::unique_ptr<Control>>& controls);

@@ -210,7 +210,7 @@ void Window::Paint() {
   m.canvas.Resize(m.width, m.height);
   PaintControls(m.canvas, backColor, m.controls);
   m.needsPaint = false;
-  m.lastPaintTicks = SDL_GetTicks();
+  m.paintedFingerprint = PaintFingerprint(backColor, m.width, m.height, m.controls);
   if (m.openGL) {
     // Leave whichever context was current as it was: the display layer may draw elsewhere.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();

@@ -24,9 +24,10 @@ struct Window::Impl {
   std::unique_ptr<GlPainter> painter;
   bool visible = false;
   bool shownSinceLoad = false;
-  bool engineFrames = false;    // the display layer presents its own frames
-  bool needsPaint = true;       // something to show that the window does not show yet
-  uint32_t lastPaintTicks = 0;  // real ms of the last automatic repaint
+  bool engineFrames = false;        // the display layer presents its own frames
+  bool needsPaint = true;           // something to show that the window does not show yet
+  uint32_t lastCheckTicks = 0;      // real ms when the automatic repaint last looked
+  uint64_t paintedFingerprint = 0;  // what the window shows now
   std::vector<std::unique_ptr<Control>> controls;
   Canvas canvas;
   std::shared_ptr<Picture> cursorImage;

@@ -158,10 +158,16 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   const std::string& Name() const { return name_; }
-  void Load();  // creates the native window (hidden) and runs onLoad once
+  // Creates the native window (hidden) and runs onLoad; a loaded window is left alone. Throws
+  // gm::Error when the window or its OpenGL context cannot be created.
+  void Load();
+  // Loads the window if needed and shows it; the first Show after a Load raises onResize, as the
+  // old runtime did when a window first appeared, and takes the keyboard if no window has it.
   void Show();
   void Hide();
-  void Unload();  // destroys the native window; onLoad runs again on the next Load
+  // Destroys the native window (and its OpenGL context); the controls stay, and onLoad runs
+  // again on the next Load. Runs no query-unload handler: that is for the user's close.
+  void Unload();
   bool Loaded() const;
   bool Visible() const;
   int ClientWidth() const;
@@ -169,6 +175,7 @@ class Window {
   void SetClientSize(int w, int h);  // raises onResize like a user's resize
   void Centre();
   Color backColor = Rgb(0, 0, 0);
+  bool resizable = true;  // whether the user may resize the window; read by Load
   // A custom pointer over this window (32 x 32; fully transparent pixels see through); the
   // hot spot is the pointer's tip. Null restores the system arrow.
   void SetCursorImage(std::shared_ptr<Picture> cursor32x32, int hotX = 0, int hotY = 0);

@@ -169,6 +169,28 @@ TEST_F(WindowTest, KeysReachTheWindowWithVirtualKeyCodesAndSetTheKeyState) {
   EXPECT_EQ(ups, (std::vector<int>{plat::vk::Left, plat::vk::Escape}));
 }
 
+TEST_F(WindowTest, KeysGoBackToTheGameWindowWhenTheMenuUnloads) {
+  Window game("frmMain", "Game", 100, 100, true), menu("Form1", "Menu", 100, 100);
+  int gameKeys = 0, menuKeys = 0;
+  game.onKeyDown = [&](int, int) { ++gameKeys; };
+  menu.onKeyDown = [&](int, int) { ++menuKeys; };
+  game.Show();
+  menu.Show();
+  EXPECT_TRUE(menu.HasFocus());
+  menu.Unload();
+  EXPECT_TRUE(game.HasFocus());
+  // A key event that names no window goes to the window with the keyboard.
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  SDL_PushEvent(&e);
+  e.type = SDL_KEYUP;
+  SDL_PushEvent(&e);
+  Process();
+  EXPECT_EQ(gameKeys, 1);
+  EXPECT_EQ(menuKeys, 0);
+}
+
 TEST_F(WindowTest, CloseAsksTheQueryUnloadHandler) {
   Window w("frmMain", "Game", 100, 100);
   bool cancel = true;

@@ -161,12 +161,13 @@ class Window {
   // Creates the native window (hidden) and runs onLoad; a loaded window is left alone. Throws
   // gm::Error when the window or its OpenGL context cannot be created.
   void Load();
-  // Loads the window if needed and shows it; the first Show after a Load raises onResize, as the
-  // old runtime did when a window first appeared, and takes the keyboard if no window has it.
+  // Loads the window if needed, shows it and gives it the keyboard; the first Show after a Load
+  // raises onResize, as the old runtime did when a window first appeared.
   void Show();
   void Hide();
   // Destroys the native window (and its OpenGL context); the controls stay, and onLoad runs
-  // again on the next Load. Runs no query-unload handler: that is for the user's close.
+  // again on the next Load. Runs no query-unload handler: that is for the user's close. When
+  // this window had the keyboard, the most recently loaded window left gets it.
   void Unload();
   bool Loaded() const;
   bool Visible() const;

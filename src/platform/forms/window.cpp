@@ -66,7 +66,7 @@ void Window::Show() {
   impl_->visible = true;
   impl_->shownSinceLoad = true;
   SDL_ShowWindow(impl_->sdl);
-  if (!detail::FocusedWindow()) detail::SetFocusedWindow(this);
+  detail::SetFocusedWindow(this);  // a shown window is the active one
   // Showing a window for the first time raises its resize event, as the old runtime did.
   if (first && onResize) onResize();
   if (impl_->sdl && !impl_->engineFrames) Paint();
@@ -91,11 +91,14 @@ void Window::Unload() {
     SDL_FreeCursor(impl_->cursor);
     impl_->cursor = nullptr;
   }
+  const bool hadFocus = HasFocus();
   detail::UnregisterLoadedWindow(this);
   SDL_DestroyWindow(impl_->sdl);
   impl_->sdl = nullptr;
   impl_->visible = false;
   impl_->pressed = nullptr;
+  // The keyboard goes back to the window left behind (the game window when the menu closes).
+  if (Window* next = detail::FocusedWindow(); hadFocus && next) next->SetFocus();
 }
 
 bool Window::Loaded() const {

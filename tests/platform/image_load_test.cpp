@@ -47,8 +47,14 @@ int MaxChannelDiff(const Image& a, const Image& b) {
   return worst;
 }
 
-TEST(ImageSweep, GoodFilesAllLoad) {
-  ASSERT_FALSE(TestData().empty());
+// The sweeps read the shared test data; without it they fail instead of passing vacuously.
+class ImageSweep : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(TestData().empty()) << "GHOSTMAZE_TESTDATA is not set"; }
+};
+using ImageMemory = ImageSweep;
+
+TEST_F(ImageSweep, GoodFilesAllLoad) {
   for (const auto& file : BmpFiles("g")) {
     try {
       ExpectSane(LoadImageFile(file.string()), file);
@@ -58,7 +64,7 @@ TEST(ImageSweep, GoodFilesAllLoad) {
   }
 }
 
-TEST(ImageSweep, BadAndQuestionableFilesFailCleanlyOrLoadWhole) {
+TEST_F(ImageSweep, BadAndQuestionableFilesFailCleanlyOrLoadWhole) {
   int refused = 0;
   for (const std::string group : {"b", "q"}) {
     for (const auto& file : BmpFiles(group)) {
@@ -73,7 +79,7 @@ TEST(ImageSweep, BadAndQuestionableFilesFailCleanlyOrLoadWhole) {
   EXPECT_GT(refused, 0);
 }
 
-TEST(ImageSweep, StructurallyBadFilesAreRefused) {
+TEST_F(ImageSweep, StructurallyBadFilesAreRefused) {
   // Headers no writer produces, impossible sizes and short data; the b/ files that still load
   // only carry wrong metadata (file size, density, image size) or runs that SDL clips.
   for (const char* name : {"badbitcount", "badheadersize", "badpalettesize", "badplanes",
@@ -83,7 +89,7 @@ TEST(ImageSweep, StructurallyBadFilesAreRefused) {
   }
 }
 
-TEST(ImageSweep, EncodingsOfTheSamePictureAgree) {
+TEST_F(ImageSweep, EncodingsOfTheSamePictureAgree) {
   // The suite draws one picture in many encodings; rows bottom-up or top-down, RLE, old and new
   // headers and bit fields must all come out as the same pixels, top row first. 16-bit files
   // keep 5 or 6 bits a channel; the 8-bit palette files share their own reduced palette.
@@ -107,7 +113,7 @@ TEST(ImageSweep, EncodingsOfTheSamePictureAgree) {
   }
 }
 
-TEST(ImageSweep, PaddingByteOfRgb32IsNotAlpha) {
+TEST_F(ImageSweep, PaddingByteOfRgb32IsNotAlpha) {
   const Image ref = LoadImageFile((TestData() / "bmp/g/rgb24.bmp").string());
   const Image img = LoadImageFile((TestData() / "bmp/q/rgb32fakealpha.bmp").string());
   ASSERT_EQ(img.argb.size(), ref.argb.size());
@@ -120,7 +126,7 @@ std::vector<unsigned char> ReadAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(ImageMemory, EveryTruncationFailsCleanlyOrLoadsWhole) {
+TEST_F(ImageMemory, EveryTruncationFailsCleanlyOrLoadsWhole) {
   // Our own bit-field decoder, SDL's plain and RLE paths, and the OS/2 header.
   for (const char* name :
        {"rgb32bf.bmp", "rgb16-565.bmp", "rgb24.bmp", "pal8rle.bmp", "pal8os2.bmp"}) {
@@ -169,6 +175,26 @@ std::vector<unsigned char> BmpHeader(int32_t width, int32_t height) {
   return h;
 }
 
+// A PNG signature and IHDR chunk claiming width x height.
+std::vector<unsigned char> PngHeader(uint32_t width, uint32_t height) {
+  std::vector<unsigned char> h = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  for (uint32_t v : {width, height})
+    for (int i = 3; i >= 0; --i) h.push_back(static_cast<unsigned char>(v >> (8 * i)));
+  h.insert(h.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+  return h;
+}
+
+// A JPEG start, an APP0 segment to skip, and a baseline frame header claiming width x height.
+std::vector<unsigned char> JpegHeader(uint16_t width, uint16_t height) {
+  std::vector<unsigned char> h = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4,  'J',
+                                  'F',  0xFF, 0xFF, 0xC0, 0, 11, 8};
+  h.insert(h.end(), {static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height),
+                     static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width)});
+  h.insert(h.end(), {1, 1, 0x11, 0});
+  return h;
+}
+
 TEST_F(ImageFileTest, HugeOrEmptyOrMissingFilesAreRefusedWithTheirName) {
   struct Case {
     std::string file;
@@ -181,7 +207,11 @@ TEST_F(ImageFileTest, HugeOrEmptyOrMissingFilesAreRefusedWithTheirName) {
       {"area.bmp", BmpHeader(16000, 16000), "too large"},
       {"zero.bmp", BmpHeader(0, 10), "not a picture"},
       {"empty.bmp", {}, "empty"},
-      {"garbage.bmp", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, ""},
+      {"garbage.bmp", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "not a BMP"},
+      {"huge.png", PngHeader(20000, 10), "too large"},
+      {"huge.jpg", JpegHeader(30000, 400), "too large"},
+      {"noframe.jpg", {0xFF, 0xD8, 0xFF, 0xDA, 0, 2}, "no frame header"},
+      {"cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 200, 1, 2}, "ends before its frame header"},
   };
   for (const Case& c : cases) {
     const std::string path = Write(c.file, c.bytes);
@@ -210,6 +240,15 @@ TEST_F(ImageFileTest, SavedPicturesReadBack) {
     ASSERT_EQ(back.height, 2) << name;
     EXPECT_EQ(back.argb, img.argb) << name;
   }
+  // JPEG is lossy: compare with a tolerance.
+  Image flat;
+  flat.width = flat.height = 16;
+  flat.argb.assign(256, 0xFF4080C0);
+  SaveImageFile((dir_ / "out.jpg").string(), flat);
+  const Image jpeg = LoadImageFile((dir_ / "out.jpg").string());
+  ASSERT_EQ(jpeg.argb.size(), flat.argb.size());
+  EXPECT_LE(MaxChannelDiff(jpeg, flat), 4);
+
   EXPECT_THROW(SaveImageFile((dir_ / "out.gif").string(), img), Error);
   img.argb.pop_back();
   EXPECT_THROW(SaveImageFile((dir_ / "bad.bmp").string(), img), Error);

@@ -1,4 +1,4 @@
-// Pictures from files through SDL2_image (BMP and whatever else it reads). Untrusted files
+// Pictures from files through SDL2_image (BMP, PNG, JPEG). Untrusted files
 // never crash: a missing, truncated or garbage file throws gm::Error naming it.
 #pragma once
 
@@ -14,13 +14,15 @@ struct Image {
   std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first
 };
 
-// Reads BMP (every layout SDL reads, and bit-field BMPs with any masks), PNG and whatever else
-// SDL2_image reads. Pictures over 16384 pixels a side or 256 MiB of pixels are refused, for BMP
-// and PNG from the header before anything is decoded. Throws gm::Error naming the file and why.
+// Reads BMP (every layout SDL reads, and bit-field BMPs with any masks), PNG and JPEG through
+// SDL2_image; other formats are refused. Pictures over 16384 pixels a side or 256 MiB of pixels
+// are refused from their headers before anything is decoded. Throws gm::Error naming the file
+// and why.
 Image LoadImageFile(const std::string& path);
 // The same for a file already in memory; name stands for the file in error messages.
 Image LoadImageMemory(const std::string& name, const void* data, size_t size);
-// Writes a 24-bit BMP or a PNG (by the path's extension); for screenshots and generated art.
+// Writes a 24-bit BMP, a PNG or a JPEG (by the path's extension, any case); for screenshots and
+// generated art. Throws gm::Error naming the file for another extension or a failed write.
 void SaveImageFile(const std::string& path, const Image& image);
 
 }  // namespace gm::plat

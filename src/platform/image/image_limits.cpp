@@ -1,5 +1,6 @@
 #include "platform/image/image_limits.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/error.h"
@@ -73,6 +74,14 @@ void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t 
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (n >= 24 && std::equal(kPng, kPng + 8, head) && std::equal(head + 12, head + 16, "IHDR"))
     CheckImageSize(path, Be32(head + 16), Be32(head + 20));
+}
+
+ImageKind DetectKind(const unsigned char* head, size_t n) {
+  static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (n >= 2 && head[0] == 'B' && head[1] == 'M') return ImageKind::Bmp;
+  if (n >= 8 && std::equal(kPngSignature, kPngSignature + 8, head)) return ImageKind::Png;
+  if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ImageKind::Jpeg;
+  return ImageKind::Unknown;
 }
 
 bool IsPaddedRgb32Bmp(const unsigned char* head, size_t n) {

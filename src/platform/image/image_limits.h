@@ -14,6 +14,11 @@ inline constexpr int64_t kMaxPixelBytes = int64_t(256) << 20;  // 256 MiB of ARG
 // Throws gm::Error naming path when width x height is over the limits (or not positive).
 void CheckImageSize(const std::string& path, int64_t width, int64_t height);
 
+// The formats we decode. Everything else is refused before any decoder sees it: SDL2_image's
+// less used loaders (XCF, PCX, TGA...) trust their headers' sizes.
+enum class ImageKind { Bmp, Png, Jpeg, Unknown };
+ImageKind DetectKind(const unsigned char* head, size_t n);
+
 // Reads the picture size from the first bytes of a BMP or PNG file and checks it, and refuses
 // BMP headers whose structure is impossible (header size, planes, palette size, top-down RLE);
 // other formats (and headers too short to tell) pass, for the decoder to judge.

@@ -11,6 +11,7 @@
 #include "platform/image/bmp_bitfields.h"
 #include "platform/image/image.h"
 #include "platform/image/image_limits.h"
+#include "platform/image/jpeg_size.h"
 
 namespace gm::plat {
 
@@ -52,7 +53,10 @@ Image Decode(const std::string& name, RWHandle rw) {
   unsigned char head[128] = {};
   const size_t n = SDL_RWread(rw.get(), head, 1, sizeof head);
   if (n == 0) Fail(name, "the file is empty or unreadable");
+  const image_detail::ImageKind kind = image_detail::DetectKind(head, n);
+  if (kind == image_detail::ImageKind::Unknown) Fail(name, "not a BMP, PNG or JPEG picture");
   image_detail::CheckHeaderSize(name, head, n);
+  if (kind == image_detail::ImageKind::Jpeg) image_detail::CheckJpegSize(name, rw.get());
   if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) != 0) Fail(name, SDL_GetError());
 
   if (auto layout = image_detail::ParseBitfieldBmp(name, head, n)) {
@@ -65,7 +69,11 @@ Image Decode(const std::string& name, RWHandle rw) {
     return image_detail::DecodeBitfieldPixels(name, *layout, bytes.data(), bytes.size());
   }
 
-  SurfaceHandle loaded(IMG_Load_RW(rw.release(), 1));  // closes the stream
+  // The type named, so that no other loader gets to guess at the stream.
+  const char* type = kind == image_detail::ImageKind::Bmp   ? "BMP"
+                     : kind == image_detail::ImageKind::Png ? "PNG"
+                                                            : "JPG";
+  SurfaceHandle loaded(IMG_LoadTyped_RW(rw.release(), 1, type));  // closes the stream
   if (!loaded) Fail(name, IMG_GetError());
   Image img = FromSurface(name, loaded.get());
   if (image_detail::IsPaddedRgb32Bmp(head, n))

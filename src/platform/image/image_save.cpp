@@ -1,4 +1,4 @@
-// Writes pictures as 24-bit BMP or PNG, chosen by the path's extension.
+// Writes pictures as 24-bit BMP, PNG or JPEG, chosen by the path's extension.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -36,7 +36,8 @@ std::string LowerExtension(const std::string& path) {
 
 void SaveImageFile(const std::string& path, const Image& image) {
   const std::string ext = LowerExtension(path);
-  if (ext != "bmp" && ext != "png") Fail(path, "only .bmp and .png are written");
+  const bool jpeg = ext == "jpg" || ext == "jpeg";
+  if (ext != "bmp" && ext != "png" && !jpeg) Fail(path, "only .bmp, .png and .jpg are written");
   if (image.width <= 0 || image.height <= 0 ||
       image.argb.size() != static_cast<size_t>(image.width) * image.height)
     Fail(path, "the picture's size does not match its pixels");
@@ -45,6 +46,10 @@ void SaveImageFile(const std::string& path, const Image& image) {
                                                         image.width, image.height, 32,
                                                         image.width * 4, SDL_PIXELFORMAT_ARGB8888));
   if (!view) Fail(path, SDL_GetError());
+  if (jpeg) {
+    if (IMG_SaveJPG(view.get(), path.c_str(), 95) != 0) Fail(path, IMG_GetError());
+    return;
+  }
   if (ext == "png") {
     if (IMG_SavePNG(view.get(), path.c_str()) != 0) Fail(path, IMG_GetError());
     return;

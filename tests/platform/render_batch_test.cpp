@@ -1,1 +1,78 @@
-// placeholder until the batching tests land
+// Merged static geometry stays truthful: a merged frame that moves, changes its mesh or leaves
+// the tree shows so on the very next frame, also among a map's worth of sibling frames; a maze
+// costs a bounded number of draw calls; textures are read once per path.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/render_maze.h"
+#include "render_fixture.h"
+
+namespace gm::plat::test {
+namespace {
+
+// Renders until every frame of the scene counts as static and is merged.
+void Settle(Display& d) {
+  for (int i = 0; i < 100; ++i) d.Frame();
+}
+
+class RenderBatch : public ::testing::TestWithParam<int> {};
+
+TEST_P(RenderBatch, MergedFramesShowTheirChangesOnTheNextFrame) {
+  Display d(64, 64);
+  // Many idle siblings (as a map's cell frames) take the scan through its parallel path.
+  for (int i = 0; i < GetParam(); ++i) d.d3drm->CreateFrame(d.scene);
+  MeshPtr mesh = d.Square(-1, 1, 10, 1, 0, 0);
+  FramePtr piece = d.AddFrameWith(mesh);
+  Settle(d);
+  auto px = d.Frame();
+  ASSERT_TRUE(Near(d.At(px, 32, 32), 0xFF0000));
+
+  piece->SetPosition(d.scene.get(), 3, 0, 0);  // to the right of the centre
+  px = d.Frame();
+  EXPECT_TRUE(Near(d.At(px, 32, 32), 0x000000));
+  EXPECT_TRUE(Near(d.At(px, 51, 32), 0xFF0000));
+
+  Settle(d);
+  mesh->SetColorRGB(0, 1, 0);
+  px = d.Frame();
+  EXPECT_TRUE(Near(d.At(px, 51, 32), 0x00FF00));
+
+  Settle(d);
+  d.scene->DeleteChild(piece);
+  px = d.Frame();
+  EXPECT_TRUE(Near(d.At(px, 51, 32), 0x000000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Siblings, RenderBatch, ::testing::Values(0, 40000));
+
+TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTexturesAreReadOncePerPath) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("render_batch_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  MazeTextures tex{(dir / "wall2.bmp").string(), (dir / "wall2B.bmp").string(),
+                   (dir / "wall3.bmp").string()};
+  WritePatternBitmap(tex.wall, 0x806040, 0x604020);
+  WritePatternBitmap(tex.wallB, 0x705030, 0x503010);
+  WritePatternBitmap(tex.floor, 0x909090, 0x707070);
+  Display d(160, 120);
+  d.viewport->SetBack(1000);
+  MazeBuilder(*d.d3drm, d.scene, tex).Build(MakeMaze(61, 3));
+  EXPECT_EQ(d.d3drm->TextureFilesRead(), 3);
+  EXPECT_EQ(d.d3drm->LoadTexture(tex.wall), d.d3drm->LoadTexture(tex.wall));
+  d.camera->SetPosition(d.scene.get(), 90, 25, 90);
+  int most = 0;
+  for (int i = 0; i < 72; ++i) {
+    d.camera->AddRotation(CombineType::Before, 0, 1, 0, 0.0873f);  // five degrees a frame
+    auto px = d.Frame();
+    Device::Stats s = d.device->LastFrameStats();
+    most = std::max(most, s.drawCalls);
+    EXPECT_GT(s.triangles, 0);
+  }
+  EXPECT_LE(most, 64);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gm::plat::test

@@ -109,5 +109,8 @@ using DirectDrawPtr = std::shared_ptr<DirectDraw>;
 DirectDrawPtr DirectDrawCreate(const std::string& guid);
 // True when the current OpenGL renderer is a software one (llvmpipe, softpipe, swrast).
 bool IsSoftwareRenderer();
+// Waits until every drawing command issued so far has completed (benchmarks time frames up to
+// here). Does nothing when no OpenGL context is current.
+void FinishRendering();
 
 }  // namespace gm::plat

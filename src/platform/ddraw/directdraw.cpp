@@ -1,6 +1,7 @@
 // The display object: binds to a window, makes the primary surface, off-screen surfaces and
 // clippers, and switches between the windowed and the full-screen display.
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <string>
@@ -153,6 +154,10 @@ DirectDrawPtr DirectDrawCreate(const std::string& guid) {
 
 bool IsSoftwareRenderer() {
   return NameIsSoftware(CurrentRendererName());
+}
+
+void FinishRendering() {
+  if (SDL_GL_GetCurrentContext()) glFinish();
 }
 
 }  // namespace gm::plat

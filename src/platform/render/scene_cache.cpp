@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/render/scene_program.h"
 
@@ -91,36 +92,89 @@ void SceneCache::SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWor
     if (first || moved || contentsChanged) Place(n, first);
   }
   n.subtreeStamp = f.subtreeStamp;
-  SyncChildren(n, f, moved);
   const auto& kids = f.Children();
-  for (size_t i = 0; i < kids.size(); ++i) {
-    SceneNode& child = *n.children[i];
+  const size_t count = kids.size();
+  if (count != n.children.size()) SyncChildren(n, f);
+  if (!moved && count >= kParallelScanMin) {
+    // A frame with a whole map of children (one per cell): reading every child's stamp is bound
+    // by memory latency, so several threads look for the few that changed.
+    bool reordered = false;
+    std::vector<size_t> changed = ScanChildren(kids, n.children, reordered);
+    if (reordered) {
+      SyncChildren(n, f);
+      changed = ScanChildren(kids, n.children, reordered);
+    }
+    for (size_t i : changed) {
+      SceneChild& child = n.children[i];
+      SyncNode(*child.node, *kids[i], n.world, n.alpha, false);
+      child.subtreeStamp = child.node->subtreeStamp;
+    }
+    return;
+  }
+  constexpr size_t kAhead = 64;  // frames are scattered in memory: ask for them early
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&kids[i + kAhead]->subtreeStamp);
     const Frame& cf = *kids[i];
-    if (!moved && cf.changeStamp == child.stamp && cf.subtreeStamp == child.subtreeStamp)
-      continue;  // nothing in that subtree changed
-    SyncNode(child, cf, n.world, n.alpha, moved);
+    if (n.children[i].frame != &cf) SyncChildren(n, f);  // reordered: match them again
+    SceneChild& child = n.children[i];
+    if (!moved && cf.subtreeStamp == child.subtreeStamp) continue;  // nothing changed there
+    SyncNode(*child.node, cf, n.world, n.alpha, moved);
+    child.subtreeStamp = child.node->subtreeStamp;
   }
 }
 
-void SceneCache::SyncChildren(SceneNode& n, const Frame& f, bool) {
+std::vector<size_t> SceneCache::ScanChildren(const std::vector<FramePtr>& kids,
+                                             const std::vector<SceneChild>& seen, bool& reordered) {
+  const size_t count = kids.size();
+  const size_t threads = kScanThreads;
+  std::vector<std::vector<size_t>> found(threads);
+  std::vector<char> mismatch(threads, 0);
+  auto scan = [&](size_t t) {
+    size_t begin = count * t / threads, end = count * (t + 1) / threads;
+    for (size_t i = begin; i < end; ++i) {
+      if (i + 32 < end) __builtin_prefetch(&kids[i + 32]->subtreeStamp);
+      const Frame* f = kids[i].get();
+      if (f != seen[i].frame) {
+        mismatch[t] = 1;
+        return;
+      }
+      if (f->subtreeStamp != seen[i].subtreeStamp) found[t].push_back(i);
+    }
+  };
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < threads; ++t) workers.emplace_back(scan, t);
+  scan(0);
+  for (auto& w : workers) w.join();
+  std::vector<size_t> changed;
+  for (size_t t = 0; t < threads; ++t) {
+    reordered = reordered || mismatch[t];
+    changed.insert(changed.end(), found[t].begin(), found[t].end());
+  }
+  return changed;
+}
+
+void SceneCache::SyncChildren(SceneNode& n, const Frame& f) {
   const auto& kids = f.Children();
   bool same = kids.size() == n.children.size();
-  for (size_t i = 0; same && i < kids.size(); ++i) same = kids[i].get() == n.children[i]->frame;
+  for (size_t i = 0; same && i < kids.size(); ++i) same = kids[i].get() == n.children[i].frame;
   if (same) return;
   std::unordered_map<const Frame*, std::unique_ptr<SceneNode>> old;
   old.reserve(n.children.size());
-  for (auto& c : n.children)
-    if (c->frame) old[c->frame] = std::move(c);
+  for (auto& c : n.children) old[c.frame] = std::move(c.node);
   n.children.clear();
   n.children.reserve(kids.size());
   for (const auto& k : kids) {
+    SceneChild child;
+    child.frame = k.get();
     auto it = old.find(k.get());
     if (it != old.end()) {
-      n.children.push_back(std::move(it->second));
+      child.node = std::move(it->second);
+      child.subtreeStamp = child.node->subtreeStamp;
       old.erase(it);
     } else {
-      n.children.push_back(std::make_unique<SceneNode>());
+      child.node = std::make_unique<SceneNode>();
     }
+    n.children.push_back(std::move(child));
   }
   for (auto& [frame, node] : old) Detach(*node);
 }
@@ -240,7 +294,7 @@ void SceneCache::SetLights(SceneNode& n) {
 }
 
 void SceneCache::Detach(SceneNode& n) {
-  for (auto& c : n.children) Detach(*c);
+  for (auto& c : n.children) Detach(*c.node);
   if (n.chunk >= 0) RemoveFromChunk(n);
   if (n.dynamic) RemoveDynamic(n);
   n.lights.clear();
@@ -257,9 +311,7 @@ void SceneCache::CheckChunkMeshes(SceneChunk& c) {
       ++i;
       continue;
     }
-    // Re-read it as a changed frame: it becomes dynamic (the member list shrinks at i).
-    n->stamp = 0;
-    n->subtreeStamp = 0;
+    // It becomes dynamic (the member list shrinks at i).
     RemoveFromChunk(*n);
     n->meshStamps.assign(n->meshes.size(), 0);
     n->lastChange = pass_;

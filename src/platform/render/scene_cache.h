@@ -15,6 +15,17 @@
 
 namespace gm::plat {
 
+struct SceneNode;
+
+// A child as its parent's pass sees it: kept contiguous, with the stamps last seen, so that a
+// pass over a frame with many children touches each child frame once and no child node.
+// A frame's own change also moves its subtree stamp, so that one stamp tells both.
+struct SceneChild {
+  const Frame* frame = nullptr;
+  uint64_t subtreeStamp = 0;
+  std::unique_ptr<SceneNode> node;
+};
+
 struct SceneNode {
   const Frame* frame = nullptr;
   uint64_t stamp = 0, subtreeStamp = 0;
@@ -23,7 +34,7 @@ struct SceneNode {
   std::vector<MeshPtr> meshes;
   std::vector<uint64_t> meshStamps;
   std::vector<LightPtr> lights;
-  std::vector<std::unique_ptr<SceneNode>> children;
+  std::vector<SceneChild> children;
   Vec3 min{0, 0, 0}, max{0, 0, 0};
   bool hasGeometry = false, translucent = false, dynamic = false;
   int chunk = -1;      // the chunk it is merged into
@@ -56,6 +67,8 @@ class SceneCache {
   static constexpr uint64_t kStablePasses = 90;
   // Vertex buffers kept for chunks out of view, at most.
   static constexpr size_t kMaxResidentChunks = 256;
+  // Child lists at least this long are scanned for changes by kScanThreads threads.
+  static constexpr size_t kParallelScanMin = 32768, kScanThreads = 4;
 
   explicit SceneCache(const FramePtr& root);
   ~SceneCache();  // with the context current
@@ -80,7 +93,10 @@ class SceneCache {
   void EvictChunks();
 
  private:
-  void SyncChildren(SceneNode& n, const Frame& f, bool parentChanged);
+  void SyncChildren(SceneNode& n, const Frame& f);
+  // Indices of the children whose subtree changed; reordered when the list no longer matches.
+  static std::vector<size_t> ScanChildren(const std::vector<FramePtr>& kids,
+                                          const std::vector<SceneChild>& seen, bool& reordered);
   void SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWorld, float parentAlpha,
                 bool parentChanged);
   // Re-reads a node's transform and contents; true when its world transform or alpha moved.

@@ -102,6 +102,10 @@ TEST_F(EngineTest, TheBackBufferLandsOnThePictureBoxRectangle) {
   EXPECT_TRUE(Near(WindowPixel(21, 11), 0xFF0000)) << std::hex << WindowPixel(21, 11);
   EXPECT_FALSE(Near(WindowPixel(10, 5), 0xFF0000)) << std::hex << WindowPixel(10, 5);
   EXPECT_FALSE(Near(WindowPixel(130, 100), 0xFF0000)) << std::hex << WindowPixel(130, 100);
+  // Moved without a resize: the very next frame lands at the new place.
+  Box().bounds = {50, 30, 100, 80};
+  e.Render();
+  EXPECT_TRUE(Near(WindowPixel(145, 105), 0xFF0000)) << std::hex << WindowPixel(145, 105);
 }
 
 TEST_F(EngineTest, ResizeGivesNewObjectsWithEverySavedSetting) {

@@ -32,8 +32,9 @@ struct Recording {
   WaveData wave;  // 16-bit stereo 44,100 Hz
 };
 
-// Runs the player with the wave driver writing to a fresh folder; returns what it wrote.
-Recording Record(const std::vector<std::string>& args) {
+// Runs the player with the given drivers (the wave driver writing to a fresh folder); returns
+// what it wrote.
+Recording Record(const std::vector<std::string>& args, const std::string& drivers = "wave") {
   char dirTemplate[] = "/tmp/gm_sound_XXXXXX";
   fs::path dir = mkdtemp(dirTemplate);
   fs::path conf = dir / "alsoft.conf", out = dir / "out.wav";
@@ -45,7 +46,7 @@ Recording Record(const std::vector<std::string>& args) {
     std::string v = *e;
     if (v.rfind("ALSOFT_DRIVERS=", 0) != 0 && v.rfind("ALSOFT_CONF=", 0) != 0) env.push_back(v);
   }
-  env.push_back("ALSOFT_DRIVERS=wave");
+  env.push_back("ALSOFT_DRIVERS=" + drivers);
   env.push_back("ALSOFT_CONF=" + conf.string());
   std::vector<std::string> argv = {GM_SOUND_WAVE_RENDER};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -119,6 +120,11 @@ TEST(SoundWaveDriver, ThreeDPositionToTheRightIsLouderOnTheRight) {
   Loudness r = Measure(right.wave), l = Measure(left.wave);
   EXPECT_GT(r.right, 2 * r.left);
   EXPECT_GT(l.left, 2 * l.right);
+}
+
+TEST(SoundWaveDriver, NoSoundDeviceIsACleanFailure) {
+  Recording r = Record({TestData("pcm8_mono_11025.wav")}, "no-such-driver");
+  EXPECT_EQ(r.status, 1);  // DirectSoundCreate threw gm::Error; no crash
 }
 
 }  // namespace

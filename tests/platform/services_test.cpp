@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "platform/services/fakes.h"
 #include "platform/services/keymap.h"
@@ -124,6 +125,8 @@ TEST(Services, RealClockNeverGoesBack) {
 }
 
 TEST(Services, AppFolderComesFromTheEnvironmentAndPathsUseSlashes) {
+  const char* before = std::getenv("GHOSTMAZE_APP_DIR");
+  const std::string saved = before ? before : "";
   setenv("GHOSTMAZE_APP_DIR", "/opt/ghostmaze/", 1);
   InstallDefaultServices();
   EXPECT_EQ(AppFolder(), "/opt/ghostmaze");
@@ -133,6 +136,8 @@ TEST(Services, AppFolderComesFromTheEnvironmentAndPathsUseSlashes) {
   InstallDefaultServices();
   EXPECT_FALSE(AppFolder().empty());
   EXPECT_NE(AppFolder().back(), '/');
+  if (before) setenv("GHOSTMAZE_APP_DIR", saved.c_str(), 1);
+  InstallDefaultServices();
 }
 
 TEST(Services, MessageBoxWithoutADisplayPrintsInsteadOfBlocking) {

@@ -119,6 +119,17 @@ Mesh { 2; 0;0;0;, 1;0;0;; 0;;
   EXPECT_EQ(d.meshes[0].vertexColors[1], (ColorRGBA{0.5f, 0.25f, 0, 1}));
 }
 
+TEST(XFileParse, NumbersAsObjectNames) {
+  const char* text = R"(xof 0303txt 0032
+Material 7 { 0;1;0;1;; 2; 0;0;0;; 0;0;0;; }
+Frame 01 { Mesh 2 { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;
+ MeshMaterialList { 1; 1; 0;; { 7 } } } })";
+  XFileData d = ParseBytes(Bytes(text));
+  ASSERT_EQ(d.meshes.size(), 1u);
+  ASSERT_EQ(d.meshes[0].materials.size(), 1u);
+  EXPECT_FLOAT_EQ(d.meshes[0].materials[0].faceColor.g, 1);
+}
+
 TEST(XFileParse, BadInputNamesFileAndFault) {
   struct Case {
     const char* body;

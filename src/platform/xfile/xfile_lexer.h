@@ -28,7 +28,7 @@ enum class TokenKind {
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  std::string text;  // Name and String
+  std::string text;  // Name and String; in text files also a whole number as written
   int64_t integer = 0;
   double number = 0;  // Float (and Integer, for convenience)
   size_t where = 0;   // line (text) or byte offset (binary) of the token's start

@@ -19,6 +19,12 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   return true;
 }
 
+// Object names: text files may name an object "2"; the lexer keeps such a number's text.
+bool IsNameLike(const Token& t) {
+  return t.kind == TokenKind::Name ||
+         ((t.kind == TokenKind::Integer || t.kind == TokenKind::Float) && !t.text.empty());
+}
+
 Mat4 Multiply(const Mat4& a, const Mat4& b) {
   Mat4 r{};
   for (int i = 0; i < 4; ++i)
@@ -119,7 +125,7 @@ void Parser::SkipTemplate() {
 std::string Parser::OpenObject(const std::string& type) {
   Token t = Take();
   std::string name;
-  if (t.kind == TokenKind::Name) {
+  if (IsNameLike(t)) {
     name = t.text;
     t = Take();
   }
@@ -131,7 +137,7 @@ std::string Parser::OpenObject(const std::string& type) {
 std::string Parser::ReadReference() {
   Token t = Take();
   std::string name;
-  if (t.kind == TokenKind::Name) {
+  if (IsNameLike(t)) {
     name = t.text;
     t = Take();
   }
@@ -178,8 +184,9 @@ void Parser::ParseObject(const std::string& type, int frame, int depth) {
 
 void Parser::ParseFrame(int parent, int depth) {
   int me = static_cast<int>(frames_.size());
-  frames_.push_back(FrameNode{parent, {}});
-  frames_.back().local = Mat4{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  FrameNode node;
+  node.parent = parent;
+  frames_.push_back(node);
   for (;;) {
     Token t = Take();
     if (t.kind == TokenKind::CBrace) return;

@@ -121,6 +121,7 @@ class TextLexer final : public Lexer {
       t.kind = TokenKind::Integer;
       t.integer = i;
       t.number = static_cast<double>(i);
+      t.text = std::move(word);  // in case it names an object
       return;
     }
     double d = 0;

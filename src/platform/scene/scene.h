@@ -230,7 +230,9 @@ class Frame : public std::enable_shared_from_this<Frame> {
   // Children(). A frame that is not a child is ignored.
   void DeleteChild(const FramePtr& child);
 
-  // Transforms.
+  // Transforms, combined as the file comment says. The rotation axis is normalised; a zero axis
+  // throws gm::Error. Reading or setting anything relative to a frame whose transform cannot be
+  // inverted (a zero scale) throws gm::Error too.
   void AddTranslation(CombineType c, float x, float y, float z);
   void AddRotation(CombineType c, float ax, float ay, float az, float radians);
   void AddScale(CombineType c, float sx, float sy, float sz);
@@ -246,15 +248,18 @@ class Frame : public std::enable_shared_from_this<Frame> {
   // Puts the origin at p given in ref's coordinates (ref may be this frame itself).
   void SetPosition(const Frame* ref, float x, float y, float z);
   // Orientation from a direction (normalised; becomes +z) and an up vector (made orthogonal;
-  // becomes +y), both in ref's coordinates. Scale is dropped, as the old scene graph did.
+  // becomes +y), both in ref's coordinates; x = y cross z keeps the frame left-handed. The
+  // position stays; scale is dropped, as the old scene graph did. No input is refused: a zero
+  // direction keeps the current one, an up vector along the direction the current up.
   void SetOrientation(const Frame* ref, float dx, float dy, float dz, float ux, float uy, float uz);
+  // The frame's +z and +y axes in ref's coordinates, as unit vectors.
   void GetOrientation(const Frame* ref, Vec3& dir, Vec3& up) const;
   // Turns +z toward the target's origin, keeping up near ref's +y (ref null: the parent's).
   // Keeps the position; a target at the frame's own origin leaves the frame unchanged.
   // The constraint is accepted and ignored: every constraint keeps the roll at zero.
   void LookAt(const Frame* target, const Frame* ref, int constraint = 0);
 
-  // Contents.
+  // Contents. Adding null throws gm::Error; deleting one that is not there is ignored.
   void AddVisual(VisualPtr v);
   void DeleteVisual(const VisualPtr& v);
   int GetVisualCount() const { return static_cast<int>(visuals_.size()); }

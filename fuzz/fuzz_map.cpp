@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the map reader and loader as a map file, then plays a few ghost
+// ticks on what was built: nothing may crash, read outside a buffer or allocate without bound;
+// every failure is a gm::Error.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "collision/modCollDetect.h"
+#include "ghosts/ghost_state.h"
+#include "ghosts/ghost_steps.h"
+#include "level/actors.h"
+#include "level/app_fixture.h"
+#include "level/level_state.h"
+#include "level/map_loader.h"
+#include "platform/core/error.h"
+#include "platform/forms/field_reader.h"
+#include "platform/render/d3drm.h"
+#include "platform/services/fakes.h"
+
+namespace {
+
+struct World {
+  gm::testing::AppFolder app;
+  gm::plat::FakeServices fakes{app.Path()};
+  gm::plat::Direct3DRMPtr rm = gm::plat::Direct3DRMCreate();
+};
+
+World& TheWorld() {
+  static World* world = new World;  // lives for the whole run
+  return *world;
+}
+
+void Play(gm::LevelState& level) {
+  gm::CreatePlayers(gm::Ghosts());
+  gm::CreateCoins();
+  gm::GhostBoard board{level.MapSizeX, level.MapSizeZ, [&level](long ix, long iz) {
+                         return gm::IsCellOpenToGhosts(level, ix, iz);
+                       }};
+  for (int t = 0; t < 60; ++t)
+    gm::EnemyTick(gm::Ghosts(), board, {&level.GhostFrames, level.SceneFrame.get()},
+                  level.CoinFrames, level.CoinCount);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  World& world = TheWorld();
+  gm::ResetLevelState();
+  gm::ResetCollisions();
+  gm::LevelState& level = gm::Level();
+  level.D3DRM = world.rm;
+  level.SceneFrame = world.rm->CreateFrame(nullptr);
+  level.CellSize = 60;
+  level.WallTexture = static_cast<int16_t>(size % 15 + 1);
+  level.FloorTexture = 3;
+  level.TextureTiling = 1;
+  level.TransparentGhosts = gm::True;
+  gm::Ghosts() = gm::GhostState{};
+  try {
+    gm::forms::FieldReader reader(std::string(reinterpret_cast<const char*>(data), size),
+                                  "fuzz.mzr");
+    gm::LoadMapFrom(reader);
+    Play(level);
+  } catch (const gm::Error&) {
+    // a clean failure is what a bad map must give
+  }
+  return 0;
+}

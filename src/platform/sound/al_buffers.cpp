@@ -34,10 +34,14 @@ Voice::Voice(DevicePtr dev, std::string n, int32_t f, const WaveData& wave)
   CheckError(name + ": cannot create a sound buffer");
   alBufferData(buffer, AlFormat(format), wave.samples.data(),
                static_cast<ALsizei>(wave.samples.size()), format.samplesPerSec);
-  alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) {
     alDeleteBuffers(1, &buffer);
     throw Error(name + ": the sound device refused the samples");
+  }
+  alGenSources(1, &source);
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    throw Error(name + ": no more sound sources");
   }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   // A 3D buffer sits at the scene's origin until placed; a plain one plays at the listener.

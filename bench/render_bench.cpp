@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/ddraw/ddraw.h"
 #include "platform/dx/dx7.h"
 #include "platform/forms/forms.h"
+#include "platform/image/image.h"
 #include "platform/render/d3drm.h"
 #include "platform/render_maze.h"
 
@@ -83,7 +85,6 @@ struct Bench {
     FramePtr lightFrame = rm->CreateFrame(s.root);
     lightFrame->AddLight(rm->CreateLightRGB(LightType::Point, 1, 1, 1));
     lightFrame->SetPosition(s.root.get(), 600, 300, 600);
-    s.camera->SetPosition(s.root.get(), 90, 25, 90);
     return s;
   }
 
@@ -122,7 +123,19 @@ struct Bench {
 
 }  // namespace
 
-int main() {
+// With "--screenshot <folder>", also writes the last frame of each maze there (small.png,
+// big.png) for a look at what was measured.
+int main(int argc, char** argv) {
+  std::string shots = argc == 3 && std::string(argv[1]) == "--screenshot" ? argv[2] : "";
+  auto shoot = [&](Bench& bench, const char* name) {
+    if (shots.empty()) return;
+    Image img;
+    img.width = kWidth;
+    img.height = kHeight;
+    img.argb = bench.back->ReadPixels();
+    for (auto& p : img.argb) p |= 0xFF000000u;
+    SaveImageFile((fs::path(shots) / name).string(), img);
+  };
   try {
     fs::path dir = fs::temp_directory_path() / ("render_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -136,15 +149,24 @@ int main() {
     Bench::Scene empty = bench.MakeScene();
     Result none = bench.Run(empty, false);
 
+    // The player stands in the middle of each maze (open cells lie at odd indices).
+    auto standAtCentre = [](Bench::Scene& s, int size) {
+      float c = 60.0f * ((size / 2) | 1) + 30;
+      s.camera->SetPosition(s.root.get(), c, 25, c);
+    };
     Bench::Scene small = bench.MakeScene();
     test::MazeBuilder(*bench.rm, small.root, tex).Build(test::MakeMaze(20, 7));
+    standAtCentre(small, 20);
     Result s = bench.Run(small, true);
+    shoot(bench, "small.png");
 
     Bench::Scene big = bench.MakeScene();
     auto t0 = std::chrono::steady_clock::now();
     test::MazeBuilder(*bench.rm, big.root, tex).Build(test::MakeMaze(546, 7));
+    standAtCentre(big, 546);
     double buildS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     Result b = bench.Run(big, true);
+    shoot(bench, "big.png");
     fs::remove_all(dir);
 
     std::printf("draw_calls_small: %d\n", s.stats.drawCalls);

@@ -4,6 +4,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
+#include "platform/gdi/gdi.h"
 #include "render_fixture.h"
 
 namespace gm::plat::test {
@@ -85,6 +86,39 @@ TEST(DdrawSurface, FlippingChainPresentsItsBackBuffer) {
   auto px = front->ReadPixels();
   EXPECT_TRUE(Near(px[16 * 48 + 24], 0x00FF00));
   EXPECT_THROW(d.dd->CreateSurface({0x21, chain.caps, 0, 0, 3}), Error);
+}
+
+}  // namespace
+}  // namespace gm::plat::test
+
+namespace gm::plat::test {
+namespace {
+
+// The bitmap class copies onto surfaces through a device context over their pixels.
+TEST(DdrawSurface, BlockCopiesThroughADeviceContextLandOnTheSurface) {
+  Display d(16, 16);
+  const uint32_t pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+  gdi::HBITMAP bmp = gdi::CreateBitmapFromPixels(2, 2, pixels);
+  gdi::HDC src = gdi::CreateCompatibleDC(0);
+  gdi::HGDIOBJ old = gdi::SelectObject(src, bmp);
+  for (int32_t caps : {dd::CAPS_OFFSCREENPLAIN | dd::CAPS_SYSTEMMEMORY,
+                       dd::CAPS_OFFSCREENPLAIN | dd::CAPS_3DDEVICE | dd::CAPS_SYSTEMMEMORY}) {
+    SurfacePtr s = d.dd->CreateSurface({7, caps, 8, 8, 0});
+    HDC dc = s->GetDC();
+    ASSERT_NE(dc, 0);
+    EXPECT_THROW(s->GetDC(), Error);  // one context at a time
+    EXPECT_TRUE(gdi::BitBlt(dc, 3, 4, 2, 2, src, 0, 0, gdi::SRCCOPY));
+    s->ReleaseDC(dc);
+    auto px = s->ReadPixels();
+    EXPECT_TRUE(Near(px[4 * 8 + 3], 0xFF0000)) << caps;
+    EXPECT_TRUE(Near(px[4 * 8 + 4], 0x00FF00)) << caps;
+    EXPECT_TRUE(Near(px[5 * 8 + 3], 0x0000FF)) << caps;
+    EXPECT_TRUE(Near(px[5 * 8 + 4], 0xFFFFFF)) << caps;
+    EXPECT_THROW(s->ReleaseDC(dc), Error);
+  }
+  gdi::SelectObject(src, old);
+  gdi::DeleteDC(src);
+  gdi::DeleteObject(bmp);
 }
 
 }  // namespace

@@ -86,5 +86,18 @@ TEST(XFileBuild, FailingTextureLoadReachesTheCaller) {
   EXPECT_THROW(BuildMesh(mesh, data, "/nowhere", failing), gm::Error);
 }
 
+TEST(XFileBuild, HandMadeDataWithBadIndicesLeavesTheMeshAlone) {
+  XFileData data;
+  data.meshes.resize(1);
+  data.meshes[0].positions.resize(3);
+  data.meshes[0].faces = {{0, 1, 2}, {0, 1, 3}};
+  Mesh mesh;
+  EXPECT_THROW(BuildMesh(mesh, data, "", {}), gm::Error);
+  data.meshes[0].faces.pop_back();
+  data.meshes[0].faceMaterial = {0};
+  EXPECT_THROW(BuildMesh(mesh, data, "", {}), gm::Error);
+  EXPECT_EQ(mesh.GetVertexCount(), 0);
+}
+
 }  // namespace
 }  // namespace gm::plat::xfile

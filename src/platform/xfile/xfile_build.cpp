@@ -1,6 +1,7 @@
 // From parsed .x data to a scene mesh: vertices, faces in file order, face colours and textures.
 #include <map>
 
+#include "platform/core/error.h"
 #include "platform/xfile/xfile.h"
 
 namespace gm::plat::xfile {
@@ -20,10 +21,22 @@ std::string ResolveTexturePath(const std::string& folder, const std::string& nam
   return folder + "/" + rel;
 }
 
+// Parsed data is consistent; data put together by hand is checked before the mesh is touched.
+void CheckIndices(const XFileData& data) {
+  for (const XMesh& xm : data.meshes) {
+    for (const auto& face : xm.faces)
+      for (uint32_t i : face)
+        if (i >= xm.positions.size()) throw gm::Error("BuildMesh: face vertex index out of range");
+    for (uint32_t m : xm.faceMaterial)
+      if (m >= xm.materials.size()) throw gm::Error("BuildMesh: face material index out of range");
+  }
+}
+
 }  // namespace
 
 void BuildMesh(Mesh& mesh, const XFileData& data, const std::string& folder,
                const TextureLoader& loadTexture) {
+  CheckIndices(data);
   std::map<std::string, TexturePtr> textures;  // one load per name and call
   auto textureFor = [&](const std::string& name) -> TexturePtr {
     auto it = textures.find(name);

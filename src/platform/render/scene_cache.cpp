@@ -33,6 +33,25 @@ uint64_t ChunkKey(const Vec3& min, const Vec3& max) {
   return (cell(min.x, max.x) << 42) | (cell(min.y, max.y) << 21) | cell(min.z, max.z);
 }
 
+// The world box of a local box under a transform: its eight corners, transformed.
+void TransformBox(const Matrix4& w, Vec3& lo, Vec3& hi) {
+  Vec3 mn{0, 0, 0}, mx{0, 0, 0};
+  for (int i = 0; i < 8; ++i) {
+    Vec3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    Vec3 p{c.x * w.m[0] + c.y * w.m[4] + c.z * w.m[8] + w.m[12],
+           c.x * w.m[1] + c.y * w.m[5] + c.z * w.m[9] + w.m[13],
+           c.x * w.m[2] + c.y * w.m[6] + c.z * w.m[10] + w.m[14]};
+    if (i == 0) {
+      mn = mx = p;
+    } else {
+      mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
+      mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
+    }
+  }
+  lo = mn;
+  hi = mx;
+}
+
 void Grow(Vec3& min, Vec3& max, const Vec3& lo, const Vec3& hi) {
   min = {std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
   max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
@@ -179,6 +198,41 @@ void SceneCache::SyncChildren(SceneNode& n, const Frame& f) {
   for (auto& [frame, node] : old) Detach(*node);
 }
 
+void SceneCache::MeshBox(const Mesh& mesh, Vec3& min, Vec3& max) {
+  // Small meshes (the pieces of a map) are cheaper to measure than to look up.
+  if (mesh.GetVertexCount() <= kBoxCacheMinVertices) {
+    mesh.GetBox(min, max);
+    return;
+  }
+  if (boxes_.size() > 4096) boxes_.clear();  // entries of meshes long gone
+  LocalBox& box = boxes_[&mesh];
+  if (box.stamp != mesh.changeStamp) {  // stamps are unique: a new mesh at an old address misses
+    mesh.GetBox(box.min, box.max);
+    box.stamp = mesh.changeStamp;
+  }
+  min = box.min;
+  max = box.max;
+}
+
+void SceneCache::MeasureNode(SceneNode& n) {
+  n.hasGeometry = false;
+  n.translucent = false;
+  for (const auto& m : n.meshes) {
+    if (m->GetFaceCount() == 0 || m->GetVertexCount() == 0) continue;
+    Vec3 lo, hi;
+    MeshBox(*m, lo, hi);
+    TransformBox(n.world, lo, hi);
+    if (!n.hasGeometry) {
+      n.min = lo;
+      n.max = hi;
+    } else {
+      Grow(n.min, n.max, lo, hi);
+    }
+    n.hasGeometry = true;
+    n.translucent = n.translucent || MeshIsTranslucent(*m, n.alpha);
+  }
+}
+
 bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
                          float parentAlpha, bool& contentsChanged) {
   Matrix4 world = Mul(f.GetLocalTransform(), parentWorld);
@@ -186,31 +240,30 @@ bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorl
   bool moved = std::memcmp(&world, &n.world, sizeof world) != 0 || alpha != n.alpha;
   n.world = world;
   n.alpha = alpha;
-  std::vector<MeshPtr> meshes;
-  for (const auto& v : f.Visuals())
-    if (auto m = std::dynamic_pointer_cast<Mesh>(v)) meshes.push_back(std::move(m));
-  contentsChanged = meshes != n.meshes;
-  for (size_t i = 0; !contentsChanged && i < meshes.size(); ++i)
-    contentsChanged = meshes[i]->changeStamp != n.meshStamps[i];
-  if (moved || contentsChanged) {
-    n.meshes = std::move(meshes);
-    n.meshStamps.clear();
-    n.hasGeometry = false;
-    n.translucent = false;
-    for (const auto& m : n.meshes) {
-      n.meshStamps.push_back(m->changeStamp);
-      if (m->GetFaceCount() == 0 || m->GetVertexCount() == 0) continue;
-      Vec3 lo, hi;
-      TransformedBox(*m, n.world, lo, hi);
-      if (!n.hasGeometry) {
-        n.min = lo;
-        n.max = hi;
-      } else {
-        Grow(n.min, n.max, lo, hi);
-      }
-      n.hasGeometry = true;
-      n.translucent = n.translucent || MeshIsTranslucent(*m, n.alpha);
+  // Compare the visuals in place first: a spinning coin keeps its mesh, so nothing is copied.
+  size_t k = 0;
+  contentsChanged = false;
+  for (const auto& v : f.Visuals()) {
+    const Mesh* m = dynamic_cast<const Mesh*>(v.get());
+    if (!m) continue;
+    if (k >= n.meshes.size() || n.meshes[k].get() != m || n.meshStamps[k] != m->changeStamp) {
+      contentsChanged = true;
+      break;
     }
+    ++k;
+  }
+  contentsChanged = contentsChanged || k != n.meshes.size();
+  if (contentsChanged) {
+    n.meshes.clear();
+    n.meshStamps.clear();
+    for (const auto& v : f.Visuals())
+      if (auto m = std::dynamic_pointer_cast<Mesh>(v)) {
+        n.meshStamps.push_back(m->changeStamp);
+        n.meshes.push_back(std::move(m));
+      }
+  }
+  if (moved || contentsChanged) {
+    MeasureNode(n);
     n.geometry.reset();
   }
   if (f.Lights() != n.lights) {
@@ -316,27 +369,26 @@ void SceneCache::CheckChunkMeshes(SceneChunk& c) {
     n->meshStamps.assign(n->meshes.size(), 0);
     n->lastChange = pass_;
     AddDynamic(*n);
-    RefreshDynamic(*n);
+    UpdateDynamicBounds(*n);
   }
 }
 
-void SceneCache::RefreshDynamic(SceneNode& n) {
-  bool stale = !n.geometry;
+void SceneCache::UpdateDynamicBounds(SceneNode& n) {
+  bool stale = false;
   for (size_t k = 0; !stale && k < n.meshes.size(); ++k)
     stale = n.meshes[k]->changeStamp != n.meshStamps[k];
   if (!stale) return;
-  n.geometry = std::make_unique<WorldGeometry>();
-  n.translucent = false;
-  for (size_t k = 0; k < n.meshes.size(); ++k) {
-    n.meshStamps[k] = n.meshes[k]->changeStamp;
-    AppendMeshGeometry(*n.meshes[k], n.world, n.alpha, *n.geometry);
-    n.translucent = n.translucent || MeshIsTranslucent(*n.meshes[k], n.alpha);
-  }
-  if (!n.geometry->empty) {
-    n.min = n.geometry->min;
-    n.max = n.geometry->max;
-  }
+  for (size_t k = 0; k < n.meshes.size(); ++k) n.meshStamps[k] = n.meshes[k]->changeStamp;
+  MeasureNode(n);
+  n.geometry.reset();
   n.lastChange = pass_;
+}
+
+void SceneCache::RefreshDynamic(SceneNode& n) {
+  UpdateDynamicBounds(n);
+  if (n.geometry) return;
+  n.geometry = std::make_unique<WorldGeometry>();
+  for (const auto& m : n.meshes) AppendMeshGeometry(*m, n.world, n.alpha, *n.geometry);
 }
 
 void SceneCache::UploadChunk(SceneChunk& c) {

@@ -87,6 +87,8 @@ class SceneCache {
   void CheckChunkMeshes(SceneChunk& chunk);
   // Rebuilds a chunk's vertex buffer when its members changed.
   void UploadChunk(SceneChunk& chunk);
+  // Re-measures a dynamic node whose meshes changed (its box then holds for culling).
+  void UpdateDynamicBounds(SceneNode& node);
   // Makes sure a dynamic node's world-space triangles match its meshes.
   void RefreshDynamic(SceneNode& node);
   // Frees vertex buffers of chunks not seen for the longest, beyond kMaxResidentChunks.
@@ -103,6 +105,9 @@ class SceneCache {
   bool Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld, float parentAlpha,
                bool& contentsChanged);
   void Place(SceneNode& n, bool first);
+  // The node's world box, presence of geometry and translucency, from its meshes.
+  void MeasureNode(SceneNode& n);
+  void MeshBox(const Mesh& mesh, Vec3& min, Vec3& max);
   void AddToChunk(SceneNode& n);
   void RemoveFromChunk(SceneNode& n);
   void AddDynamic(SceneNode& n);
@@ -118,6 +123,13 @@ class SceneCache {
   std::vector<SceneChunk> chunks_;
   std::unordered_map<uint64_t, int> chunkIndex_;
   std::vector<SceneNode*> dynamic_, lightNodes_;
+  // Local boxes of larger meshes (a coin mesh shared by thousands of spinning frames).
+  static constexpr int kBoxCacheMinVertices = 32;
+  struct LocalBox {
+    uint64_t stamp = 0;
+    Vec3 min{0, 0, 0}, max{0, 0, 0};
+  };
+  std::unordered_map<const Mesh*, LocalBox> boxes_;
 };
 
 }  // namespace gm::plat

@@ -183,8 +183,10 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
   };
   std::vector<Tri> translucent;
   for (SceneNode* n : cache.Dynamic()) {
-    cache.RefreshDynamic(*n);
-    if (!n->geometry || n->geometry->empty || !frustum.Intersects(n->min, n->max)) continue;
+    cache.UpdateDynamicBounds(*n);
+    if (!n->hasGeometry || !frustum.Intersects(n->min, n->max)) continue;
+    cache.RefreshDynamic(*n);  // triangles only for frames in view
+    if (n->geometry->empty) continue;
     for (const auto& g : n->geometry->groups) {
       uint32_t tex = textures_.Get(g.texture);
       if (g.translucent) {

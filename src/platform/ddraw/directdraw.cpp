@@ -39,6 +39,14 @@ class DirectDrawImpl : public DirectDraw {
 
   void SetCooperativeLevel(int32_t hwnd, int32_t flags) override {
     CheckFailPoint("SetCooperativeLevel");
+    // Window 0 at the normal level is how the engine leaves full screen before a new windowed
+    // set-up: it names no window, so the current one (if any) just goes back to windowed.
+    if (hwnd == 0 && !(flags & dd::SCL_FULLSCREEN)) {
+      if (window_)
+        if (SDL_Window* w = window_->Window()) SDL_SetWindowFullscreen(w, 0);
+      flags_ = flags;
+      return;
+    }
     window_ = GLWindowForHandle(hwnd);
     flags_ = flags;
     if (SDL_Window* w = window_->Window()) {

@@ -131,8 +131,8 @@ class DirectDrawImpl : public DirectDraw {
       throw Error(std::string(operation) + ": no cooperative level set on a window yet");
   }
   void RequireHardware() {
-    if (window_) window_->MakeCurrentOrThrow("CreateSurface");
-    std::string renderer = window_ ? CurrentRendererName() : CurrentRendererName();
+    if (window_) window_->MakeCurrentOrThrow("CreateSurface");  // ask the window's own renderer
+    std::string renderer = CurrentRendererName();
     if (NameIsSoftware(renderer))
       throw Error("CreateSurface: no video memory under the software OpenGL renderer \"" +
                   renderer + "\"; use system memory");

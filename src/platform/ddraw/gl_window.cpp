@@ -115,16 +115,13 @@ GLWindowPtr GLWindowForHandle(int32_t hwnd) {
 }
 
 std::string CurrentRendererName() {
-  for (auto& [id, weak] : Registry()) {
-    if (auto w = weak.lock(); w && w->MakeCurrent()) {
-      const GLubyte* name = glGetString(GL_RENDERER);
-      return name ? reinterpret_cast<const char*>(name) : "";
-    }
-  }
-  if (SDL_GL_GetCurrentContext()) {
-    const GLubyte* name = glGetString(GL_RENDERER);
-    return name ? reinterpret_cast<const char*>(name) : "";
-  }
+  auto name = [] {
+    const GLubyte* n = glGetString(GL_RENDERER);
+    return std::string(n ? reinterpret_cast<const char*>(n) : "");
+  };
+  if (SDL_GL_GetCurrentContext()) return name();
+  for (auto& [id, weak] : Registry())
+    if (auto w = weak.lock(); w && w->MakeCurrent()) return name();
   // No context anywhere yet: ask a hidden probe window.
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Error(std::string("OpenGL probe: ") + SDL_GetError());
@@ -137,8 +134,7 @@ std::string CurrentRendererName() {
   SDL_GLContext ctx = SDL_GL_CreateContext(probe);
   std::string result;
   if (ctx) {
-    const GLubyte* name = glGetString(GL_RENDERER);
-    result = name ? reinterpret_cast<const char*>(name) : "";
+    result = name();
     SDL_GL_MakeCurrent(probe, nullptr);
     SDL_GL_DeleteContext(ctx);
   }

@@ -242,6 +242,8 @@ struct NativeTarget {
   PictureBox* box = nullptr;
 };
 NativeTarget NativeWindowOf(int32_t hwnd);
+// The loaded windows, in load order (the replay driver finds the menu window here).
+std::vector<Window*> LoadedWindows();
 
 class Application {
  public:

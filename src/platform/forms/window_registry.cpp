@@ -96,4 +96,8 @@ NativeTarget NativeWindowOf(int32_t hwnd) {
   return NativeTarget{it->second.window->NativeWindow(), it->second.window, it->second.box};
 }
 
+std::vector<Window*> LoadedWindows() {
+  return detail::LoadedWindows();
+}
+
 }  // namespace gm::forms

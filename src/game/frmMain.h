@@ -97,7 +97,11 @@ class frmMain : public BDirectxEvents {
   [[noreturn]] void Fail(const std::string& text, const std::string& caption);
 
   std::unique_ptr<BDirectx> engine_;
-  bool holdingError4_ = false;  // StartWindowed is running
+  // Runs a display set-up that tries the hardware device and then the software one, holding the
+  // engine's Error4 reports meanwhile (they reach the player only if setUp returns false).
+  bool WithError4Held(const std::function<bool()>& setUp);
+
+  bool holdingError4_ = false;  // a display set-up with a fallback is running
   std::string heldError4_;
 };
 

@@ -117,8 +117,15 @@ void frmMain::Form_Resize() {
   Pic.bounds.top = 0;
   Pic.bounds.width = window_.ClientWidth();
   Pic.bounds.height = window_.ClientHeight();
-  if (Game().GameRunning != False && engine_ && engine_->IsFullScreen() != True)
-    engine_->Resize(NearestInt32(Pic.bounds.width), NearestInt32(Pic.bounds.height));
+  if (Game().GameRunning != False && engine_ && engine_->IsFullScreen() != True) {
+    // The rebuild falls back from the hardware device to the software one like the start-up,
+    // so its reports are held the same way; only a rebuild that leaves no device is fatal.
+    const bool rebuilt = WithError4Held([this] {
+      engine_->Resize(NearestInt32(Pic.bounds.width), NearestInt32(Pic.bounds.height));
+      return engine_->Device() != nullptr;
+    });
+    if (!rebuilt) Fail(heldError4_.empty() ? "Error in Resize" : heldError4_, "Error");
+  }
 }
 
 void frmMain::Form_QueryUnload(bool&, int) {

@@ -128,20 +128,21 @@ void frmMain::StartEngine() {
   dx.hWnd(Pic.hWnd());
   dx.UseBackBuffer(True);
   dx.Use3DHardware(True);
+  const bool started = WithError4Held([&dx] { return dx.StartWindowed() != False; });
+  if (!started) Fail(heldError4_.empty() ? "Error in StartWindowed" : heldError4_, "Error");
+}
+
+bool frmMain::WithError4Held(const std::function<bool()>& setUp) {
   // Without a hardware renderer the hardware attempt reports its failure before the software
-  // device is tried: hold what StartWindowed reports and show it only if no device works.
+  // device is tried: hold what the set-up reports and show it only if no device works.
   struct Hold {
     bool& on;
     explicit Hold(bool& flag) : on(flag) { on = true; }
     ~Hold() { on = false; }
   };
   heldError4_.clear();
-  Boolean started = False;
-  {
-    Hold hold(holdingError4_);
-    started = dx.StartWindowed();
-  }
-  if (started == False) Fail(heldError4_.empty() ? "Error in StartWindowed" : heldError4_, "Error");
+  Hold hold(holdingError4_);
+  return setUp();
 }
 
 void frmMain::Wait(int32_t TimeToWait) {

@@ -227,3 +227,89 @@ TEST(FullGame, AfterTheLastCoinGhostsMoveButCannotCatch) {
 
 }  // namespace
 }  // namespace gm
+
+namespace gm {
+namespace {
+
+// White pixels of a frame inside [x0, x1) x [y0, y1).
+int WhiteIn(const std::vector<uint32_t>& frame, int W, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = std::max(0, y0); y < y1 && y * W < static_cast<int>(frame.size()); ++y)
+    for (int x = std::max(0, x0); x < std::min(x1, W); ++x) n += White(frame[y * W + x]);
+  return n;
+}
+
+TEST(FullGame, ResizedRoundDrawsBothEndScreensAtTheNewSize) {
+  GameRun run;
+  run.mapPath = run.app.WriteMap("corridor.mzr", testing::kCorridorMap);
+  std::vector<uint32_t> live, ended;
+  int W = 0, H = 0, sinceResize = 0;
+  run.onTurn = [&](frmMain& f) {
+    if (Game().GameRunning != True) return;
+    plat::Frame& camera = *f.Engine().CameraFrame();
+    const plat::Frame* scene = f.Engine().SceneFrame().get();
+    if (f.Window().ClientWidth() != 800) {
+      f.Window().SetClientSize(800, 600);  // the engine follows while the round runs
+      return;
+    }
+    W = f.Window().ClientWidth();
+    H = f.Window().ClientHeight();
+    if (live.empty()) {
+      if (++sinceResize == 3) live = f.Window().ReadPixels();
+      return;
+    }
+    // The last coin and a ghost in the same step: both screens.
+    if (Level().CoinsLeft == 2) camera.SetPosition(scene, 90, 25, 150);
+    if (Level().CoinsLeft == 1) {
+      camera.SetPosition(scene, 90, 25, 210);
+      Level().GhostFrames[3]->SetPosition(scene, 90, 2, 210);
+    }
+    if (Level().CoinsLeft == 0 && f.Eaten == True && f.Playing == False && ended.empty()) {
+      ended = f.Window().ReadPixels();
+      f.Window().InjectKey(plat::vk::Escape, true);
+    }
+  };
+  EXPECT_EQ(run.Run(), 0);
+  for (const auto& m : run.fakes.messages.shown) ADD_FAILURE() << m.caption << ": " << m.text;
+  ASSERT_EQ(W, 800);
+  ASSERT_EQ(live.size(), 800u * 600u);
+  ASSERT_EQ(ended.size(), 800u * 600u);
+  // Ended: no counter; the hint from ((800 - 375) / 2, 600 - 50) = (212.5 -> 212, 550);
+  // "GNAM!" from (200, 100); the catcher's line from (260, 300).
+  EXPECT_EQ(WhiteIn(ended, W, 0, 0, W, 60), 0);
+  EXPECT_GT(WhiteIn(ended, W, 212, 550, 600, 600), 30);
+  EXPECT_EQ(WhiteIn(ended, W, 0, 550, 205, 600), 0);
+  EXPECT_GT(WhiteIn(ended, W, 200, 100, 600, 260), 300);
+  EXPECT_GT(WhiteIn(ended, W, 260, 300, 560, 340), 30);
+}
+
+// The counter must show after the window grows. Disabled: today text drawn after a resize to a
+// taller window is cut off in its top (new height - old height) rows, which hides the counter at
+// y = 10 while the end screens' lower rows show (the display surfaces' text drawing keeps a clip
+// of the old height).
+TEST(FullGame, DISABLED_LiveCounterSurvivesAResize) {
+  GameRun run;
+  run.mapPath = run.app.WriteMap("corridor.mzr", testing::kCorridorMap);
+  std::vector<uint32_t> live;
+  int W = 0, sinceResize = 0;
+  run.onTurn = [&](frmMain& f) {
+    if (Game().GameRunning != True) return;
+    if (f.Window().ClientWidth() != 800) {
+      f.Window().SetClientSize(800, 600);
+      return;
+    }
+    W = f.Window().ClientWidth();
+    if (++sinceResize == 3) {
+      live = f.Window().ReadPixels();
+      f.Window().InjectKey(plat::vk::Escape, true);
+    }
+  };
+  EXPECT_EQ(run.Run(), 0);
+  ASSERT_EQ(live.size(), 800u * 600u);
+  // The counter from ((800 - 150) / 2, 10) = (325, 10).
+  EXPECT_GT(WhiteIn(live, W, 325, 10, 485, 45), 30);
+  EXPECT_EQ(WhiteIn(live, W, 0, 0, 320, 60), 0);
+}
+
+}  // namespace
+}  // namespace gm

@@ -30,6 +30,9 @@ class frmMain : public BDirectxEvents {
 
   // The menu window's hooks: Form_Load's last step loads the menu, every round start closes it.
   std::function<void()> LoadMenu, CloseMenu;
+  // Observers (the replay driver): after each round start, steering step, rendered frame and
+  // ghost tick. Empty by default.
+  std::function<void()> onRoundStart, onStep, onFrame, onTick;
 
   // Start-up (the window's load handler): splash of two 5 s waits, engine, scene, sounds,
   // defaults, then LoadMenu.

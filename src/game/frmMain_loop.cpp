@@ -60,6 +60,7 @@ void frmMain::RoundStart() {
   Playing = True;
   enemytimer.SetEnabled(true);
   PlayEffect(game.IntroSound, game.IntroSound3D);
+  if (onRoundStart) onRoundStart();
 }
 
 void frmMain::RoundLoop() {
@@ -70,13 +71,16 @@ void frmMain::RoundLoop() {
     const double now = plat::Timer();
     if (now - LastStepTime > 0.01) {
       LastStepTime = now;
-      if (Eaten == False && level.CoinsLeft > 0)
+      if (Eaten == False && level.CoinsLeft > 0) {
         SteerPlayer();
-      else
+        if (onStep) onStep();
+      } else {
         Playing = False;
+      }
       if (Playing == False && level.CoinsLeft > 0) SpinCamera();
     }
     Engine().Render();
+    if (onFrame) onFrame();
     if (game.KeyEscDown == True) game.GameRunning = False;
     forms::DoEvents();
   }
@@ -139,6 +143,7 @@ void frmMain::enemytimer_Timer() {
                    [&level](long ix, long iz) { return IsCellOpenToGhosts(level, ix, iz); }};
   EnemyTick(Ghosts(), board, {&level.GhostFrames, level.SceneFrame.get()}, level.CoinFrames,
             level.CoinCount);
+  if (onTick) onTick();
 }
 
 }  // namespace gm

@@ -64,12 +64,30 @@ TEST(FullGame, MissingDingEndsStartUpWithTheEnginesTextBeforeTheMenu) {
   EXPECT_EQ(run.fakes.messages.shown[0].caption, "Error");
 }
 
-TEST(FullGame, UnreadableMapEndsWithAMessageNamingIt) {
-  GameRun run;
-  run.mapPath = run.app.Path() + "/Maps/nothere.mzr";
-  EXPECT_EQ(run.Run(), 1);
-  ASSERT_EQ(run.fakes.messages.shown.size(), 1u);
-  EXPECT_NE(run.fakes.messages.shown[0].text.find("nothere.mzr"), std::string::npos);
+TEST(FullGame, FailuresWithoutAHandlerEndWithAMessageAndStatusOne) {
+  struct Case {
+    const char* name;
+    std::string map;   // empty: no map file
+    const char* gone;  // an asset removed, or null
+    std::string says;
+  };
+  const Case cases[] = {
+      {"map cannot be read", "", nullptr, "nothere.mzr"},
+      {"start cell beyond 16 bits", "0,1,2,546,0,0,0,0,0,0,0,0,0\n-,O,\n", nullptr,
+       "start cell (546, 0)"},
+      {"ghost mesh cannot be loaded", testing::kCorridorMap, "Ghost.x", "Ghost.x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameRun run;
+    if (c.gone) run.app.Remove(c.gone);
+    run.mapPath =
+        c.map.empty() ? run.app.Path() + "/Maps/nothere.mzr" : run.app.WriteMap("m.mzr", c.map);
+    EXPECT_EQ(run.Run(), 1);
+    ASSERT_EQ(run.fakes.messages.shown.size(), 1u);
+    EXPECT_NE(run.fakes.messages.shown[0].text.find(c.says), std::string::npos)
+        << run.fakes.messages.shown[0].text;
+  }
 }
 
 TEST(FullGame, FirstPassStepsAndTheOverlayCountsCoinsAtItsPlace) {

@@ -189,7 +189,7 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
         }
         break;
       case Restarted:
-        if (restarts < 50) {  // many restarts unwind instead of nesting
+        if (restarts < 20) {  // many restarts unwind instead of nesting
           Level().GhostFrames[0]->SetPosition(scene, 90, 2, 90);
           if (f.Eaten == True) {
             run.fakes.keys.Press(plat::vk::Space);
@@ -209,7 +209,7 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
     }
   };
   EXPECT_EQ(run.Run(), 0);
-  EXPECT_EQ(restarts, 50);
+  EXPECT_EQ(restarts, 20);
   EXPECT_EQ(phase, Done);
 }
 

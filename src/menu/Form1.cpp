@@ -1,0 +1,109 @@
+// The menu window's construction, its pictures and its load handler.
+#include "menu/Form1.h"
+
+#include "level/level_state.h"
+#include "menu/menu_layout.h"
+#include "menu/menu_pictures.h"
+#include "platform/services/services.h"
+
+namespace gm {
+
+namespace {
+
+bool AddControls(forms::Window& window) {
+  AddMenuControls(window);
+  return true;
+}
+
+}  // namespace
+
+Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void()> cleanup)
+    : window_("Form1", kTitle, kClientWidth, kClientHeight),
+      controlsAdded_(AddControls(window_)),
+      Label1(MenuLabel(window_, "Label1")),
+      Label2(MenuLabel(window_, "Label2")),
+      Label3(MenuLabel(window_, "Label3")),
+      Label4(MenuLabel(window_, "Label4")),
+      Label5(MenuLabel(window_, "Label5")),
+      Label6(MenuLabel(window_, "Label6")),
+      Label7(MenuLabel(window_, "Label7")),
+      Label8(MenuLabel(window_, "Label8")),
+      Label9(MenuLabel(window_, "Label9")),
+      Label10(MenuLabel(window_, "Label10")),
+      Label11(MenuLabel(window_, "Label11")),
+      Label12(MenuLabel(window_, "Label12")),
+      Label13(MenuLabel(window_, "Label13")),
+      Label14(MenuLabel(window_, "Label14")),
+      Picture1(MenuPictureBox(window_, "Picture1")),
+      Picture3(MenuPictureBox(window_, "Picture3")),
+      Picture2{&MenuPictureBox(window_, "Picture2(0)"), &MenuPictureBox(window_, "Picture2(1)"),
+               &MenuPictureBox(window_, "Picture2(2)"), &MenuPictureBox(window_, "Picture2(3)")},
+      Check1(MenuCheckBox(window_, "Check1")),
+      openMap_(std::move(openMap)),
+      cleanup_(std::move(cleanup)) {
+  window_.backColor = kBackColor;
+  window_.resizable = false;
+  // The window's pictures come with it, before its load handler runs.
+  window_.onLoad = [this] {
+    if (ImageList1.Count() == 0) LoadPictures();
+    Form_Load();
+  };
+  Label4.onClick = [this] { Label4_Click(); };
+  Label5.onClick = [this] { Label5_Click(); };
+  Label6.onClick = [this] { Label6_Click(); };
+  Label7.onClick = [this] { Label7_Click(); };
+  Check1.onClick = [this] { Check1_Click(); };
+  Label2.onClick = [this] { Label2_Click(); };
+  Label3.onClick = [this] { Label3_Click(); };
+  Label10.onClick = [this] { Label10_Click(); };
+  Label11.onClick = [this] { Label11_Click(); };
+  Label9.onClick = [this] { Label9_Click(); };
+  Label8.onClick = [this] { Label8_Click(); };
+  for (forms::Label* l :
+       {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11})
+    l->onMouseMove = [this, l](int, int) { CommandLabel_MouseMove(*l); };
+}
+
+void Form1::LoadPictures() {
+  const forms::Color strip = forms::Rgb(64, 64, 160);
+  const char* const stripFiles[4] = {"strip_left", "strip_bottom", "strip_right", "strip_top"};
+  for (int i = 0; i < 4; ++i) {
+    const bool upright = i % 2 == 0;
+    Picture2[i]->picture =
+        MenuPictureOr(plat::AppPath("\\Graphics\\ui\\" + std::string(stripFiles[i]) + ".bmp"),
+                      upright ? 5 : 474, upright ? 331 : 5, strip);
+  }
+  // The pointer's tip is its top left pixel; without our pointer the system arrow stays.
+  window_.SetCursorImage(MenuPictureOrNull(plat::AppPath("\\Graphics\\ui\\pointer.bmp")), 0, 0);
+
+  framed_.clear();
+  for (int k = 1; k <= kTextureCount; ++k) {
+    ImageList1.Add(
+        MenuPictureOr(plat::AppPath("\\Graphics\\ui\\thumb" + std::to_string(k) + ".bmp"), 64, 64,
+                      forms::Rgb(96, 96, 96)));
+    framed_.push_back(SunkenFrame(*ImageList1.ListImage(k), Picture3.bounds.width));
+  }
+}
+
+void Form1::Form_Load() {
+  plat::ShowCursor(true);  // the game window hid it at start-up
+  window_.Show();
+
+  File1.SetPath(plat::AppPath("\\Maps\\"));
+  File1.SetPattern("*.mzr");
+  MapNames.assign(static_cast<size_t>(File1.ListCount()), std::string());
+  MapIndex = 0;
+  for (int i = 0; i < File1.ListCount(); ++i) {
+    MapNames[i] = File1.List(i);
+    if (MapNames[i] == "Map1.mzr") MapIndex = static_cast<int16_t>(i);
+  }
+
+  // The map's name: MapPath after the maps folder and its separator, cut before its first ".".
+  const std::string& mapPath = Level().MapPath;
+  const size_t nameStart = File1.Path().size() + 1;
+  std::string name = nameStart < mapPath.size() ? mapPath.substr(nameStart) : std::string();
+  Label1.caption = name.substr(0, name.find('.'));
+  Label4.caption = "PLAY " + Label1.caption;
+}
+
+}  // namespace gm

@@ -1,0 +1,103 @@
+// The menu window: a main screen (SELECT THE MAP, PLAY <map>, QUIT THE GAME) and a select screen
+// (map chooser, wall and floor texture pickers, "Transparent Ghosts", Back) in one 477 x 332
+// window. Every command is a label that turns red under the pointer. The menu writes the options
+// the level builder reads (MapPath, WallTexture, FloorTexture, TransparentGhosts) and hands over
+// to the game window through two calls: OpenMap (PLAY) and Cleanup (QUIT).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+namespace gm {
+
+class Form1 {
+  // First members: the controls below live in the window, added in their drawing order.
+  forms::Window window_;
+  bool controlsAdded_;
+
+ public:
+  static constexpr const char* kTitle = "Ghost Maze";
+  static constexpr int kClientWidth = 477, kClientHeight = 332;
+  static constexpr forms::Color kBackColor = forms::Rgb(128, 128, 255);
+  static constexpr forms::Color kHoverColor = forms::Rgb(255, 0, 0);
+  static constexpr forms::Color kWhite = forms::Rgb(255, 255, 255);
+  static constexpr int kTextureCount = 15;
+
+  // openMap and cleanup are the game window's OpenMap and Cleanup. Builds every control; the
+  // window is not loaded. Loading it reads the menu's pictures from the application folder's
+  // Graphics/ui (a missing or damaged picture gives a plain stand-in: the menu still works),
+  // then runs Form_Load.
+  Form1(std::function<void(const std::string&)> openMap, std::function<void()> cleanup);
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  forms::Window& Window() { return window_; }
+
+  // Handlers (the forms runtime calls them; tests may call them directly).
+  // Shows the pointer and the window, lists the maps and sets the map captions.
+  void Form_Load();
+  void Label4_Click();   // PLAY: OpenMap(MapPath); returns only if the game does
+  void Label5_Click();   // QUIT: Cleanup, which ends the game
+  void Label6_Click();   // SELECT THE MAP: enter the select screen
+  void Label7_Click();   // Back: the main screen, PLAY naming the chosen map
+  void Check1_Click();   // TransparentGhosts follows the check box
+  void Label2_Click();   // previous map
+  void Label3_Click();   // next map
+  void Label10_Click();  // previous wall texture
+  void Label11_Click();  // next wall texture
+  void Label9_Click();   // previous floor texture
+  void Label8_Click();   // next floor texture
+  // The hover highlight: label turns red, the other command labels of its screen go idle.
+  void CommandLabel_MouseMove(forms::Label& label);
+
+  // The idle colour of a command label: the desktop's highlight-text colour.
+  static forms::Color IdleColor() { return forms::SystemHighlightText(); }
+
+  // Menu state.
+  std::vector<std::string> MapNames;  // the map files listed at load, in the list's order
+  int16_t MapIndex = 0;               // the map the chooser shows
+
+  // Controls, named as the window's designer named them.
+  forms::Label& Label1;                        // the chosen map's name (select screen)
+  forms::Label& Label2;                        // previous map arrow
+  forms::Label& Label3;                        // next map arrow
+  forms::Label& Label4;                        // "PLAY " + map name
+  forms::Label& Label5;                        // "QUIT THE GAME"
+  forms::Label& Label6;                        // "SELECT THE MAP"
+  forms::Label& Label7;                        // "Back"
+  forms::Label& Label8;                        // next floor texture
+  forms::Label& Label9;                        // previous floor texture
+  forms::Label& Label10;                       // previous wall texture
+  forms::Label& Label11;                       // next wall texture
+  forms::Label& Label12;                       // "Choose Walls texture"
+  forms::Label& Label13;                       // "Choose Floor texture"
+  forms::Label& Label14;                       // "Choose  Map"
+  forms::PictureBox& Picture1;                 // floor texture thumbnail
+  forms::PictureBox& Picture3;                 // wall texture thumbnail
+  std::array<forms::PictureBox*, 4> Picture2;  // frame strips: left, bottom, right, top
+  forms::CheckBox& Check1;                     // "Transparent Ghosts"
+  forms::FileListBox File1;                    // the maps folder, never shown
+  forms::ImageList ImageList1;                 // thumbnails 1..15, 64 x 64
+
+  // The 68 x 68 picture a thumbnail box shows for texture k (1..15, after the window has
+  // loaded): thumbnail k inside the box's sunken two-pixel border.
+  std::shared_ptr<forms::Picture> FramedThumbnail(int k) const { return framed_.at(k - 1); }
+
+ private:
+  void LoadPictures();
+  void ShowMapAt(int16_t index);  // the chooser's steps 4 and 5
+  void StepTexture(int16_t& texture, int step, forms::PictureBox& box);
+  std::vector<forms::Label*> HoverGroupOf(const forms::Label& label);
+
+  std::function<void(const std::string&)> openMap_;
+  std::function<void()> cleanup_;
+  std::vector<std::shared_ptr<forms::Picture>> framed_;
+};
+
+}  // namespace gm

@@ -1,0 +1,65 @@
+// The two screens of the menu window: switching between them, PLAY, QUIT, the ghosts option and
+// the hover highlight of the command labels.
+#include "level/level_state.h"
+#include "menu/Form1.h"
+
+namespace gm {
+
+void Form1::Label4_Click() {
+  // Returns only if the game does: the round start closes this window.
+  if (openMap_) openMap_(Level().MapPath);
+}
+
+void Form1::Label5_Click() {
+  if (cleanup_) cleanup_();
+}
+
+void Form1::Label6_Click() {
+  for (forms::Label* l : {&Label4, &Label5, &Label6}) l->visible = false;
+  for (forms::Label* l : {&Label1, &Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11,
+                          &Label12, &Label13, &Label14})
+    l->visible = true;
+  const LevelState& level = Level();
+  Picture1.picture = FramedThumbnail(level.FloorTexture);
+  Picture1.visible = true;
+  Picture3.picture = FramedThumbnail(level.WallTexture);
+  Picture3.visible = true;
+  Check1.visible = true;
+  // An arrow that leads past either end of the list is hidden; with no map at all both are.
+  const std::string shown = Label1.caption + ".mzr";
+  if (MapNames.empty() || MapNames.back() == shown) Label3.visible = false;
+  if (MapNames.empty() || MapNames.front() == shown) Label2.visible = false;
+  for (forms::Label* l : {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11})
+    l->foreColor = IdleColor();
+}
+
+void Form1::Label7_Click() {
+  Label4.caption = "PLAY " + Label1.caption;
+  for (forms::Label* l : {&Label4, &Label5, &Label6}) l->visible = true;
+  for (forms::Label* l : {&Label1, &Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11,
+                          &Label12, &Label13, &Label14})
+    l->visible = false;
+  Picture1.visible = false;
+  Picture3.visible = false;
+  Check1.visible = false;
+}
+
+void Form1::Check1_Click() {
+  Level().TransparentGhosts = Check1.value != 0 ? True : False;
+}
+
+std::vector<forms::Label*> Form1::HoverGroupOf(const forms::Label& label) {
+  std::vector<forms::Label*> main{&Label4, &Label5, &Label6};
+  for (forms::Label* l : main)
+    if (l == &label) return main;
+  return {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11};
+}
+
+void Form1::CommandLabel_MouseMove(forms::Label& label) {
+  if (!label.visible) return;
+  // Nothing undoes this when the pointer leaves: the last label hovered stays red.
+  for (forms::Label* l : HoverGroupOf(label))
+    l->foreColor = l == &label ? kHoverColor : IdleColor();
+}
+
+}  // namespace gm

@@ -1,0 +1,17 @@
+#include "menu/attach_menu.h"
+
+namespace gm {
+
+std::shared_ptr<Form1> MakeMenuFor(frmMain& form) {
+  return std::make_shared<Form1>([&form](const std::string& nome) { form.OpenMap(nome); },
+                                 [&form] { form.Cleanup(); });
+}
+
+std::shared_ptr<Form1> AttachMenu(frmMain& form) {
+  std::shared_ptr<Form1> menu = MakeMenuFor(form);
+  form.LoadMenu = [menu] { menu->Window().Load(); };
+  form.CloseMenu = [menu] { menu->Window().Unload(); };
+  return menu;
+}
+
+}  // namespace gm

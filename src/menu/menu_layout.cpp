@@ -1,0 +1,149 @@
+#include "menu/menu_layout.h"
+
+#include <string>
+
+#include "menu/Form1.h"
+#include "platform/core/error.h"
+
+namespace gm {
+
+namespace {
+
+using forms::Alignment;
+using forms::Color;
+using forms::Font;
+
+enum class Screen { Main, Select };
+
+// The idle colour is the desktop's, so it is looked up when the controls are made.
+enum class Ink { Idle, White, ButtonText };
+
+struct LabelDesign {
+  const char* name;
+  Screen screen;
+  int left, top, width, height;  // twips
+  const char* caption;
+  Font font;
+  Ink ink;
+  Alignment alignment = Alignment::Center;
+};
+
+const Font kCommandFont{"MS Sans Serif", 24, true};
+const Font kCaptionFont{"Comic Sans MS", 9.75, true};
+const Font kBigArrowFont{"Marlett", 72, true};
+const Font kSmallArrowFont{"Marlett", 36, true};
+
+Color InkColor(Ink ink) {
+  switch (ink) {
+    case Ink::Idle:
+      return Form1::IdleColor();
+    case Ink::White:
+      return Form1::kWhite;
+    case Ink::ButtonText:
+      break;
+  }
+  return forms::SystemButtonText();
+}
+
+forms::Label& AddDesignedLabel(forms::Window& window, const LabelDesign& d) {
+  forms::Label& label = window.AddLabel(d.name);
+  label.SetBoundsTwips(d.left, d.top, d.width, d.height);
+  label.caption = d.caption;
+  label.font = d.font;
+  label.foreColor = InkColor(d.ink);
+  label.backColor = Form1::kBackColor;
+  label.alignment = d.alignment;
+  label.visible = d.screen == Screen::Main;
+  return label;
+}
+
+forms::PictureBox& AddDesignedPictureBox(forms::Window& window, const std::string& name, int left,
+                                         int top, int width, int height, bool visible) {
+  forms::PictureBox& box = window.AddPictureBox(name);
+  box.SetBoundsTwips(left, top, width, height);
+  box.backColor = forms::Rgb(192, 192, 192);  // the desktop's button face, behind the picture
+  box.visible = visible;
+  return box;
+}
+
+}  // namespace
+
+void AddMenuControls(forms::Window& window) {
+  // The frame strips, 5 pixels thick.
+  AddDesignedPictureBox(window, "Picture2(0)", 0, 0, 75, 4965, true);     // left
+  AddDesignedPictureBox(window, "Picture2(1)", 0, 4920, 7110, 75, true);  // bottom
+  AddDesignedPictureBox(window, "Picture2(2)", 7080, 0, 75, 4965, true);  // right
+  AddDesignedPictureBox(window, "Picture2(3)", 0, 0, 7110, 75, true);     // top
+
+  // The select screen. Neighbours overlap by a few pixels: the arrows go first so that the map
+  // name, the headings and the thumbnails are drawn whole over their backgrounds.
+  const Screen S = Screen::Select;
+  const LabelDesign mapChooser[] = {
+      {"Label2", S, 840, 600, 1815, 1095, "5", kBigArrowFont, Ink::Idle},
+      {"Label3", S, 840, 2040, 1815, 1095, "6", kBigArrowFont, Ink::White},
+      {"Label1", S, 600, 1680, 2295, 735, "", {"Courier New", 21.75, true}, Ink::White},
+      {"Label14", S, 1080, 360, 1335, 375, "Choose  Map", kCaptionFont, Ink::ButtonText},
+  };
+  for (const LabelDesign& d : mapChooser) AddDesignedLabel(window, d);
+
+  const LabelDesign wallPicker[] = {
+      {"Label10", S, 3960, 960, 615, 495, "5", kSmallArrowFont, Ink::White},
+      {"Label12", S, 3600, 360, 1335, 615, "    Choose    Walls texture", kCaptionFont,
+       Ink::ButtonText, Alignment::Left},
+      {"Label11", S, 3960, 2445, 615, 615, "6", kSmallArrowFont, Ink::White},
+  };
+  for (const LabelDesign& d : wallPicker) AddDesignedLabel(window, d);
+  AddDesignedPictureBox(window, "Picture3", 3720, 1560, 1020, 1020, false);
+
+  const LabelDesign floorPicker[] = {
+      {"Label9", S, 5760, 960, 615, 495, "5", kSmallArrowFont, Ink::White},
+      {"Label13", S, 5400, 360, 1335, 615, "    Choose Floor texture", kCaptionFont,
+       Ink::ButtonText, Alignment::Left},
+      {"Label8", S, 5760, 2445, 615, 615, "6", kSmallArrowFont, Ink::White},
+  };
+  for (const LabelDesign& d : floorPicker) AddDesignedLabel(window, d);
+  AddDesignedPictureBox(window, "Picture1", 5520, 1560, 1020, 1020, false);
+
+  forms::CheckBox& check = window.AddCheckBox("Check1");
+  check.SetBoundsTwips(2640, 3480, 2295, 255);
+  check.caption = "Transparent Ghosts";
+  check.font = kCaptionFont;
+  check.foreColor = forms::SystemButtonText();
+  check.backColor = Form1::kBackColor;
+  check.value = 1;
+  check.visible = false;
+
+  AddDesignedLabel(
+      window, {"Label7", S, 3120, 4200, 1095, 375, "Back", {"MS Sans Serif", 18, true}, Ink::Idle});
+
+  // The main screen.
+  const Screen M = Screen::Main;
+  const LabelDesign mainScreen[] = {
+      {"Label6", M, 1560, 1560, 4455, 495, "SELECT THE MAP", kCommandFont, Ink::Idle},
+      {"Label4", M, 1560, 2280, 4335, 735, "PLAY ", kCommandFont, Ink::White},
+      {"Label5", M, 1560, 3120, 4215, 495, "QUIT THE GAME", kCommandFont, Ink::Idle},
+  };
+  for (const LabelDesign& d : mainScreen) AddDesignedLabel(window, d);
+}
+
+namespace {
+
+template <typename T>
+T& Named(forms::Window& window, const char* name) {
+  if (auto* c = dynamic_cast<T*>(window.Find(name))) return *c;
+  throw Error(std::string("menu window: no control ") + name + " of the expected kind");
+}
+
+}  // namespace
+
+forms::Label& MenuLabel(forms::Window& window, const char* name) {
+  return Named<forms::Label>(window, name);
+}
+forms::PictureBox& MenuPictureBox(forms::Window& window, const char* name) {
+  return Named<forms::PictureBox>(window, name);
+}
+forms::CheckBox& MenuCheckBox(forms::Window& window, const char* name) {
+  return Named<forms::CheckBox>(window, name);
+}
+
+}  // namespace gm

@@ -1,0 +1,125 @@
+// The script's commands, run inside a turn of event processing: input is injected as if the
+// player gave it, so the handlers see it at this very turn.
+#include <cstdio>
+#include <filesystem>
+
+#include "game/frmMain.h"
+#include "platform/forms/forms.h"
+#include "platform/image/image.h"
+#include "replay/replay_driver.h"
+
+namespace gm::replay {
+
+forms::Window* ReplayDriver::GameWindow() const {
+  return form_ && form_->Window().Loaded() ? &form_->Window() : nullptr;
+}
+
+// The menu is whichever other window is loaded: the driver does not depend on its make-up.
+forms::Window* ReplayDriver::MenuWindow() const {
+  for (forms::Window* w : forms::LoadedWindows())
+    if (!form_ || w != &form_->Window()) return w;
+  return nullptr;
+}
+
+void ReplayDriver::Warn(const ScriptCommand& c, const std::string& what) const {
+  std::fprintf(stderr, "ghostmaze-replay: %s line %d: %s\n", options_.scriptPath.c_str(), c.line,
+               what.c_str());
+}
+
+void ReplayDriver::FailScript(const ScriptCommand& c, const std::string& why) {
+  scriptError_ = options_.scriptPath + " line " + std::to_string(c.line) + ": " + why;
+  forms::Application::Instance().End(2);
+}
+
+void ReplayDriver::EndByScript() {
+  scriptEnded_ = true;
+  if (form_) form_->Cleanup();  // the same way out as QUIT: release everything, end the game
+  forms::Application::Instance().End(0);
+}
+
+void ReplayDriver::Execute(const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  forms::Window* menu = MenuWindow();
+  switch (c.kind) {
+    case Kind::Key:
+      PressKey(c);
+      break;
+    case Kind::Move:
+    case Kind::Click:
+      if (!menu) return Warn(c, "no menu window; the pointer command is skipped");
+      if (c.kind == Kind::Move)
+        menu->InjectMouseMove(c.x, c.y);
+      else
+        menu->InjectClick(c.x, c.y);
+      break;
+    case Kind::ClickControl:
+      ClickControl(c);
+      break;
+    case Kind::Shot:
+      Shot(c);
+      break;
+    case Kind::Resize:
+      if (GameWindow()) GameWindow()->SetClientSize(c.x, c.y);
+      break;
+    case Kind::Close: {
+      forms::Window* w = c.target == Target::Game ? GameWindow() : menu;
+      if (!w) return Warn(c, "that window is not open; close is skipped");
+      closePending_ = true;
+      w->InjectClose();
+      break;
+    }
+    case Kind::End:
+      EndByScript();
+  }
+}
+
+void ReplayDriver::PressKey(const ScriptCommand& c) {
+  // GetKeyState reads the scripted keys; the key handlers get the event of the window with the
+  // keyboard, as the player's key would.
+  if (c.down)
+    keys_.Press(c.vk);
+  else
+    keys_.Release(c.vk);
+  forms::Window* target = GameWindow();
+  for (forms::Window* w : forms::LoadedWindows())
+    if (w->HasFocus()) target = w;
+  if (target) target->InjectKey(c.vk, c.down);
+}
+
+void ReplayDriver::ClickControl(const ScriptCommand& c) {
+  forms::Window* menu = MenuWindow();
+  if (!menu) return Warn(c, "no menu window; click " + c.name + " is skipped");
+  forms::Control* control = menu->Find(c.name);
+  if (!control) FailScript(c, "the menu has no control " + c.name);
+  if (!control->visible) FailScript(c, "the menu's " + c.name + " is hidden");
+  // At the control's centre, pointer first: the hover highlight sees it as the player's would.
+  const int x = control->bounds.left + control->bounds.width / 2;
+  const int y = control->bounds.top + control->bounds.height / 2;
+  menu->InjectMouseMove(x, y);
+  menu->InjectClick(x, y);
+}
+
+void ReplayDriver::Shot(const ScriptCommand& c) {
+  forms::Window* w = c.target == Target::Game ? GameWindow() : MenuWindow();
+  if (!w) return Warn(c, "that window is not open; no screenshot");
+  const std::string path = (std::filesystem::path(options_.outDir) / c.name).string();
+  try {
+    // The GL window's pixels are its drawable's; a software window's its client area's.
+    int width = w->ClientWidth(), height = w->ClientHeight();
+    if (w->IsOpenGL()) w->DrawableSize(width, height);
+    const std::vector<uint32_t> pixels = w->ReadPixels();
+    if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+      throw Error("the window's pixels do not match its size");
+    plat::Image image;
+    image.width = width;
+    image.height = height;
+    image.argb.reserve(pixels.size());
+    for (uint32_t p : pixels) image.argb.push_back(0xFF000000u | p);
+    plat::SaveImageFile(path, image);
+  } catch (const std::exception& e) {
+    // A screenshot that cannot be taken does not change the game: say so and go on.
+    Warn(c, path + ": no screenshot: " + e.what());
+  }
+}
+
+}  // namespace gm::replay

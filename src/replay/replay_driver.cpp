@@ -1,0 +1,173 @@
+#include "replay/replay_driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "app/menu_hookup.h"
+#include "game/frmMain.h"
+#include "game/game_state.h"
+#include "game/run_game.h"
+#include "platform/forms/forms.h"
+#include "platform/sound/dsound.h"
+
+namespace gm::replay {
+
+namespace {
+
+constexpr double kImplicitEndAfterMs = 1000;
+
+ReplayDriver*& Current() {
+  static ReplayDriver* current = nullptr;
+  return current;
+}
+
+// "C:/.../Audio/Intro.wav" -> "Intro".
+std::string EffectName(const std::string& bufferName) {
+  const size_t slash = bufferName.find_last_of("/\\");
+  std::string stem = slash == std::string::npos ? bufferName : bufferName.substr(slash + 1);
+  const size_t dot = stem.rfind('.');
+  return dot == std::string::npos || dot == 0 ? stem : stem.substr(0, dot);
+}
+
+}  // namespace
+
+ReplayDriver::ReplayDriver(ReplayOptions options, std::vector<ScriptCommand> commands)
+    : options_(std::move(options)),
+      commands_(std::move(commands)),
+      clock_(options_.passMs),
+      random_(options_.seed),
+      messages_(*this) {
+  implicitEndMs_ = (commands_.empty() ? 0 : commands_.back().t) + kImplicitEndAfterMs;
+  for (const ScriptCommand& c : commands_)
+    if (c.kind == ScriptCommand::Kind::End) implicitEndMs_ = -1;  // the script ends itself
+}
+
+ReplayDriver::~ReplayDriver() {
+  if (Current() == this) Current() = nullptr;
+}
+
+void ReplayDriver::LoggingMessageBox::Show(const std::string& text, const std::string& caption,
+                                           plat::MessageIcon icon) {
+  RecordingMessageBox::Show(text, caption, icon);
+  driver_.Log(EventRecord(driver_.Now(), "message").Str("caption", caption).Str("text", text));
+  std::fprintf(stderr, "ghostmaze-replay: message box \"%s\": %s\n", caption.c_str(), text.c_str());
+}
+
+void ReplayDriver::OnPlay(const std::string& bufferName) {
+  ReplayDriver* d = Current();
+  if (d) d->Log(EventRecord(d->Now(), "sound").Str("name", EffectName(bufferName)));
+}
+
+int ReplayDriver::Run() {
+  // Headless unless told otherwise: no display, no sound card.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  // The real services first: they find the built application folder for the default.
+  plat::InstallDefaultServices();
+  savedServices_ = plat::services();
+  plat::Services& s = plat::services();
+  s.clock = &clock_;
+  s.keys = &keys_;
+  s.random = &random_;
+  s.messages = &messages_;
+  s.cursor = &cursor_;
+  if (!options_.appDir.empty()) s.appFolder = options_.appDir;
+
+  log_.Open((std::filesystem::path(options_.outDir) / "events.jsonl").string());
+  Current() = this;
+  plat::SetPlayListener(&ReplayDriver::OnPlay);
+
+  const auto start = std::chrono::steady_clock::now();
+  const int status = RunGame([this](frmMain& form) { Attach(form); });
+  stats_.realSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  form_ = nullptr;
+
+  forms::Application::Instance().beforeProcessEvents = nullptr;
+  plat::SetPlayListener(nullptr);
+  Log(EventRecord(Now(), "end").Str("reason", EndReason(status)));
+  Current() = nullptr;
+  plat::services() = savedServices_;
+
+  if (!scriptError_.empty()) {
+    std::fprintf(stderr, "ghostmaze-replay: %s\n", scriptError_.c_str());
+    return 2;
+  }
+  return status == 0 ? 0 : 1;
+}
+
+void ReplayDriver::Attach(frmMain& form) {
+  HookUpMenu(form);  // whatever menu ghostmaze plays, the replay plays
+  form_ = &form;
+  form.Window().SetClientSize(options_.width, options_.height);
+  form.onRoundStart = [this] { OnRoundStart(); };
+  form.onStep = [this] { OnStep(); };
+  form.onFrame = [this] { ++stats_.frames; };
+  form.onTick = [this] { OnTick(); };
+  forms::Application::Instance().beforeProcessEvents = [this] { OnTurn(); };
+}
+
+const char* ReplayDriver::EndReason(int status) const {
+  if (scriptEnded_ || !scriptError_.empty()) return "script";
+  if (status != 0) return "error";
+  if (closePending_) return "close";
+  if (Game().KeyEscDown == True) return "esc";  // the round loop saw Esc
+  return "quit";
+}
+
+std::string ReplayDriver::BenchReport() const {
+  auto list = [](const std::vector<long long>& v) {
+    std::string s;
+    for (long long n : v) s += (s.empty() ? "" : " ") + std::to_string(n);
+    return s.empty() ? std::string("-") : s;
+  };
+  char buf[512];
+  std::snprintf(buf, sizeof buf,
+                "frames rendered: %lld\nsteering steps: %lld\nreal seconds: %.3f\n"
+                "frames per real second: %.1f\nghost ticks: %lld\nrounds: %lld\n",
+                stats_.frames, stats_.steps, stats_.realSeconds,
+                stats_.realSeconds > 0 ? stats_.frames / stats_.realSeconds : 0.0, stats_.ticks,
+                stats_.rounds);
+  return std::string(buf) + "resident kB at round starts: " + list(stats_.residentKbAtRound) +
+         "\nscene objects at round starts: " + list(stats_.sceneObjectsAtRound) + "\n";
+}
+
+int RunReplayCommandLine(int argc, const char* const* argv) {
+  ReplayOptions options;
+  std::vector<ScriptCommand> commands;
+  try {
+    options = ParseCommandLine(argc, argv);
+    if (options.help) {
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    }
+    std::ifstream script(options.scriptPath);
+    if (!script) throw UsageError(options.scriptPath + ": cannot open the script");
+    commands = ParseScript(script, options.scriptPath);
+    std::error_code ec;
+    if (!options.appDir.empty() && !std::filesystem::is_directory(options.appDir, ec))
+      throw UsageError("--app-dir " + options.appDir + ": no such folder");
+    std::filesystem::create_directories(options.outDir, ec);
+    if (!std::filesystem::is_directory(options.outDir, ec))
+      throw UsageError("--out " + options.outDir + ": cannot create the folder");
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "ghostmaze-replay: %s\n(ghostmaze-replay --help shows the usage)\n",
+                 e.what());
+    return 2;
+  }
+  try {
+    ReplayDriver driver(options, std::move(commands));
+    const int status = driver.Run();
+    if (options.bench) std::fputs(driver.BenchReport().c_str(), stdout);
+    return status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ghostmaze-replay: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace gm::replay

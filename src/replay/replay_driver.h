@@ -1,0 +1,109 @@
+// ghostmaze-replay's driver: the real game (RunGame with the same menu hook-up as ghostmaze) on
+// a virtual clock, with scripted keys, a seeded random source and a message box that logs.
+// Script commands run at the first event processing at or after their time; what happens is
+// written to events.jsonl.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/services/fakes.h"
+#include "replay/event_log.h"
+#include "replay/replay_options.h"
+#include "replay/replay_script.h"
+
+namespace gm {
+class frmMain;
+namespace forms {
+class Window;
+}
+}  // namespace gm
+
+namespace gm::replay {
+
+// Figures for --bench and the soak test.
+struct ReplayStats {
+  long long frames = 0, steps = 0, ticks = 0, rounds = 0;
+  double realSeconds = 0;
+  // Sampled at every round start: resident memory (kB) and the objects under the scene root.
+  std::vector<long long> residentKbAtRound, sceneObjectsAtRound;
+};
+
+class ReplayDriver {
+ public:
+  // options.outDir must exist. The driver installs its services and hooks for the run only.
+  ReplayDriver(ReplayOptions options, std::vector<ScriptCommand> commands);
+  ~ReplayDriver();
+  ReplayDriver(const ReplayDriver&) = delete;
+  ReplayDriver& operator=(const ReplayDriver&) = delete;
+
+  // Plays the game to its end and returns the exit status: 0 the game ended by Esc, close,
+  // QUIT or the script; 1 after an error report; 2 a script command that cannot run.
+  int Run();
+  const ReplayStats& Stats() const { return stats_; }
+  // The --bench report.
+  std::string BenchReport() const;
+
+ private:
+  // A message box that the log also sees.
+  class LoggingMessageBox : public plat::RecordingMessageBox {
+   public:
+    explicit LoggingMessageBox(ReplayDriver& d) : driver_(d) {}
+    void Show(const std::string& text, const std::string& caption, plat::MessageIcon icon) override;
+
+   private:
+    ReplayDriver& driver_;
+  };
+
+  void Attach(frmMain& form);
+  double Now() const { return clock_.NowMs(); }
+  void Log(const EventRecord& record, bool flush = true) { log_.Write(record, flush); }
+  static void OnPlay(const std::string& bufferName);
+
+  // Observers (replay_observers.cpp).
+  void OnTurn();
+  void OnRoundStart();
+  void OnStep();
+  void OnTick();
+  void WatchMenu();
+  const char* EndReason(int status) const;
+
+  // Commands (replay_commands.cpp).
+  void Execute(const ScriptCommand& c);
+  void PressKey(const ScriptCommand& c);
+  void ClickControl(const ScriptCommand& c);
+  void Shot(const ScriptCommand& c);
+  [[noreturn]] void EndByScript();
+  [[noreturn]] void FailScript(const ScriptCommand& c, const std::string& why);
+  void Warn(const ScriptCommand& c, const std::string& what) const;
+  forms::Window* MenuWindow() const;
+  forms::Window* GameWindow() const;
+
+  ReplayOptions options_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  double implicitEndMs_ = 0;
+
+  plat::VirtualClock clock_;
+  plat::ScriptedKeys keys_;
+  plat::SeededRandom random_;
+  LoggingMessageBox messages_;
+  plat::CountingCursor cursor_;
+  plat::Services savedServices_;
+
+  EventLog log_;
+  frmMain* form_ = nullptr;
+  bool menuShown_ = false;
+  bool closePending_ = false;  // a close was injected in this turn of event processing
+  bool scriptEnded_ = false;
+  std::string scriptError_;
+  long long coinsLeft_ = 0;
+  ReplayStats stats_;
+};
+
+// The whole command line: parses it and the script, runs the driver, prints --bench. Returns the
+// exit status (2 for a bad command line or script, with the message on stderr).
+int RunReplayCommandLine(int argc, const char* const* argv);
+
+}  // namespace gm::replay

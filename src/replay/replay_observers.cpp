@@ -1,0 +1,93 @@
+// What the driver watches: each turn of event processing runs the due commands; the game's
+// observer hooks report round starts, steps, frames and ghost ticks.
+#include <cmath>
+
+#include "game/frmMain.h"
+#include "level/level_state.h"
+#include "platform/forms/forms.h"
+#include "platform/scene/scene.h"
+#include "replay/process_memory.h"
+#include "replay/replay_driver.h"
+
+namespace gm::replay {
+
+namespace {
+
+// Frames and visuals under a frame, the frame itself included.
+long long CountSceneObjects(const plat::Frame& frame) {
+  long long n = 1 + frame.GetVisualCount();
+  for (const plat::FramePtr& child : frame.Children())
+    if (child) n += CountSceneObjects(*child);
+  return n;
+}
+
+}  // namespace
+
+void ReplayDriver::OnTurn() {
+  closePending_ = false;
+  WatchMenu();
+  const double now = Now();
+  // Take each command before running it: a command may run a nested turn (the menu's PLAY
+  // plays the whole game inside its click).
+  while (next_ < commands_.size() && commands_[next_].t <= now) Execute(commands_[next_++]);
+  if (implicitEndMs_ >= 0 && next_ == commands_.size() && now >= implicitEndMs_) EndByScript();
+}
+
+void ReplayDriver::WatchMenu() {
+  forms::Window* menu = MenuWindow();
+  const bool shown = menu && menu->Visible();
+  if (shown && !menuShown_) Log(EventRecord(Now(), "menu"));
+  menuShown_ = shown;
+}
+
+void ReplayDriver::OnRoundStart() {
+  // A round after the first is a restart from an end screen: the same maze, new ghosts and coins.
+  if (++stats_.rounds > 1) Log(EventRecord(Now(), "restart"));
+  coinsLeft_ = Level().CoinsLeft;
+  Log(EventRecord(Now(), "round").Int("coins", coinsLeft_));
+  stats_.residentKbAtRound.push_back(ResidentKb());
+  const plat::FramePtr& scene = Level().SceneFrame;
+  stats_.sceneObjectsAtRound.push_back(scene ? CountSceneObjects(*scene) : -1);
+}
+
+void ReplayDriver::OnStep() {
+  ++stats_.steps;
+  const double t = Now();
+  // One record per coin taken in this step, then the level's end, then the catch: the order in
+  // which the step tests them.
+  const long long left = Level().CoinsLeft;
+  while (coinsLeft_ > left) {
+    --coinsLeft_;
+    Log(EventRecord(t, "coin").Int("left", coinsLeft_));
+    if (coinsLeft_ == 0) Log(EventRecord(t, "complete"));
+  }
+  coinsLeft_ = left;
+  if (form_->Eaten == True) Log(EventRecord(t, "caught").Str("by", form_->EatenBy));
+  if (!options_.trace) return;
+  const plat::FramePtr& scene = Level().SceneFrame;
+  const Vector cam = form_->Engine().CameraFrame()->GetPosition(scene.get());
+  Log(EventRecord(t, "step")
+          .FloatArray("cam", {cam.x, cam.y, cam.z})
+          .Float("heading", form_->Heading)
+          .Float("pitch", form_->Pitch),
+      false);
+}
+
+void ReplayDriver::OnTick() {
+  ++stats_.ticks;
+  if (!options_.trace) return;
+  const LevelState& level = Level();
+  std::vector<std::pair<float, float>> ghosts;
+  for (int slot = 0; slot < kGhostCount; ++slot) {
+    const plat::FramePtr& ghost = level.GhostFrames[slot];
+    if (!ghost) {
+      ghosts.emplace_back(NAN, NAN);
+      continue;
+    }
+    const Vector p = ghost->GetPosition(level.SceneFrame.get());
+    ghosts.emplace_back(p.x, p.z);
+  }
+  Log(EventRecord(Now(), "tick").FloatPairs("ghosts", ghosts), false);
+}
+
+}  // namespace gm::replay

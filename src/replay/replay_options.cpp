@@ -1,0 +1,107 @@
+#include "replay/replay_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "replay/replay_numbers.h"
+
+namespace gm::replay {
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+constexpr double kMaxPassMs = 60000;
+
+// WxH with both sides in 1..kMaxSide.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  long long a = 0, b = 0;
+  if (!ParseWhole(text.substr(0, x), a) || !ParseWhole(text.substr(x + 1), b)) return false;
+  if (a < 1 || b < 1 || a > kMaxSide || b > kMaxSide) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+}  // namespace
+
+ReplayOptions ParseCommandLine(int argc, const char* const* argv) {
+  ReplayOptions o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--app-dir") {
+      o.appDir = value();
+      if (o.appDir.empty()) throw UsageError("--app-dir needs a folder");
+    } else if (arg == "--size") {
+      const std::string v = value();
+      if (!ParseSize(v, o.width, o.height))
+        throw UsageError("--size " + v + ": expected WxH, each side 1 to " +
+                         std::to_string(kMaxSide));
+    } else if (arg == "--seed") {
+      const std::string v = value();
+      long long n = 0;
+      if (!ParseWhole(v, n) || n < 0 || n > 0xFFFFFFFFll)
+        throw UsageError("--seed " + v + ": expected a whole number 0 to 4294967295");
+      o.seed = static_cast<uint32_t>(n);
+    } else if (arg == "--pass-ms") {
+      const std::string v = value();
+      double ms = 0;
+      if (!ParseNumber(v, ms) || !(ms > 0) || ms > kMaxPassMs)
+        throw UsageError("--pass-ms " + v + ": expected a number above 0 and at most 60000");
+      o.passMs = ms;
+    } else if (arg == "--out") {
+      o.outDir = value();
+      if (o.outDir.empty()) throw UsageError("--out needs a folder");
+    } else if (arg == "--trace") {
+      o.trace = true;
+    } else if (arg == "--bench") {
+      o.bench = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      throw UsageError("unknown option " + arg);
+    } else if (o.scriptPath.empty()) {
+      o.scriptPath = arg;
+    } else {
+      throw UsageError("one script only (" + o.scriptPath + " and " + arg + ")");
+    }
+  }
+  if (!o.help && o.scriptPath.empty()) throw UsageError("no script given");
+  return o;
+}
+
+std::string UsageText() {
+  char passMs[32];
+  std::snprintf(passMs, sizeof passMs, "%g", kDefaultPassMs);
+  return std::string(
+             "usage: ghostmaze-replay [--app-dir DIR] [--size WxH] [--seed N] [--pass-ms X]\n"
+             "                        [--out DIR] [--trace] [--bench] SCRIPT\n"
+             "Plays the game headless on a virtual clock, driven by SCRIPT.\n"
+             "  --app-dir DIR  the application folder (default: the built one)\n"
+             "  --size WxH     the game window's client size (default 640x480)\n"
+             "  --seed N       the random seed (default 1)\n"
+             "  --pass-ms X    virtual milliseconds per event processing (default ") +
+         passMs +
+         ")\n"
+         "  --out DIR      where screenshots and events.jsonl go (default: .)\n"
+         "  --trace        also log every steering step and ghost tick\n"
+         "  --bench        print frames, steps, real seconds and frames per second\n"
+         "SCRIPT: one command a line, T in virtual ms (the splash takes the first 10000):\n"
+         "  at T key NAME down|up    NAME: Left Right Up Down PageUp PageDown Z X Q W A S\n"
+         "                           Space Esc\n"
+         "  at T move menu X Y       at T click menu X Y       at T click NAME\n"
+         "  at T shot game FILE.png  at T shot menu FILE.png\n"
+         "  at T resize W H          at T close game|menu      at T end\n"
+         "A script without an end ends the game 1000 virtual ms after its last command.\n"
+         "Exit status: 0 game ended (Esc, close, QUIT, script), 1 error report, 2 bad\n"
+         "command line or script.\n";
+}
+
+}  // namespace gm::replay

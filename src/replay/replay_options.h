@@ -1,0 +1,37 @@
+// The command line of ghostmaze-replay.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace gm::replay {
+
+// A bad command line or script: the driver prints it and exits with status 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr double kDefaultPassMs = 11;  // every pass of the round loop takes a step
+
+struct ReplayOptions {
+  std::string appDir;  // empty: the built application folder
+  int width = 640, height = 480;
+  uint32_t seed = 1;
+  double passMs = kDefaultPassMs;
+  std::string outDir = ".";
+  bool trace = false;
+  bool bench = false;
+  bool help = false;
+  std::string scriptPath;
+};
+
+// Parses argv[1..argc-1]. Throws UsageError naming the offending argument; --help needs no
+// script.
+ReplayOptions ParseCommandLine(int argc, const char* const* argv);
+
+// The --help text.
+std::string UsageText();
+
+}  // namespace gm::replay

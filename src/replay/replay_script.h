@@ -1,0 +1,37 @@
+// The replay script: one timed command a line.
+//
+//   at T key NAME down|up     at T move menu X Y     at T click menu X Y    at T click NAME
+//   at T shot game FILE.png   at T shot menu FILE.png
+//   at T resize W H           at T close game|menu   at T end
+//
+// T is in virtual milliseconds from the start; blank lines and '#' comments are allowed.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace gm::replay {
+
+enum class Target { Game, Menu };
+
+struct ScriptCommand {
+  enum class Kind { Key, Move, Click, ClickControl, Shot, Resize, Close, End };
+  Kind kind = Kind::End;
+  double t = 0;                  // virtual ms
+  int line = 0;                  // 1-based line of the script
+  int vk = 0;                    // Key: the Windows virtual-key code
+  bool down = false;             // Key
+  int x = 0, y = 0;              // Move, Click: menu client pixels; Resize: the new client size
+  Target target = Target::Game;  // Shot, Close
+  std::string name;              // ClickControl: the control; Shot: the file name
+};
+
+// Parses a whole script; the commands come back ordered by time (commands of the same time in
+// the script's order). Throws UsageError "<scriptName> line N: ..." for the first bad line.
+std::vector<ScriptCommand> ParseScript(std::istream& in, const std::string& scriptName);
+
+// The virtual-key code of a script key name (Left ... Esc), or 0.
+int KeyCodeOf(const std::string& name);
+
+}  // namespace gm::replay

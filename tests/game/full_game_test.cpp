@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game_fixture.h"
+#include "platform/core/failpoint.h"
 
 namespace gm {
 namespace {
@@ -62,6 +63,31 @@ TEST(FullGame, MissingDingEndsStartUpWithTheEnginesTextBeforeTheMenu) {
   EXPECT_EQ(run.fakes.messages.shown[0].text,
             "Error in Creating 2DSoundBufferFromfile " + run.app.Path() + "/Audio/Ding.wav");
   EXPECT_EQ(run.fakes.messages.shown[0].caption, "Error");
+}
+
+TEST(FullGame, EngineFailuresShowTheirBoxesAndEndTheGame) {
+  struct Case {
+    const char* failPoint;
+    std::string text, caption;
+  };
+  const Case cases[] = {
+      // The scene cannot be made when the engine is created, during the splash.
+      {"CreateLightRGB", "DirectX7 is not installed", frmMain::kTitle},
+      // No device at all: the last report of the held start-up is shown.
+      {"CreateDeviceFromSurface", "Error in creating RM Device or Viewport for current window size",
+       "Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failPoint);
+    GameRun run;
+    plat::ScopedFailPoint fail(c.failPoint);
+    EXPECT_EQ(run.Run(), 1);
+    EXPECT_FALSE(run.menuLoaded);
+    ASSERT_EQ(run.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(run.fakes.messages.shown[0].text, c.text);
+    EXPECT_EQ(run.fakes.messages.shown[0].caption, c.caption);
+    EXPECT_EQ(run.fakes.messages.shown[0].icon, plat::MessageIcon::Error);
+  }
 }
 
 TEST(FullGame, FailuresWithoutAHandlerEndWithAMessageAndStatusOne) {
@@ -159,6 +185,7 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
   enum { Live, Caught, Restarted, Done } phase = Live;
   int restarts = 0;
   int16_t segments = 0;
+  uintptr_t firstDepth = 0;
   run.onTurn = [&](frmMain& f) {
     if (Game().GameRunning != True) return;
     const plat::Frame* scene = f.Engine().SceneFrame().get();
@@ -178,6 +205,11 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
         if (f.Playing == True) {  // the new round has begun
           run.fakes.keys.Release(plat::vk::Space);
           ++restarts;
+          // Every round runs at the same stack depth: a restart unwinds the old round.
+          char here = 0;
+          const auto depth = reinterpret_cast<uintptr_t>(&here);
+          if (restarts == 1) firstDepth = depth;
+          EXPECT_EQ(depth, firstDepth);
           EXPECT_EQ(f.Eaten, False);
           EXPECT_EQ(Level().CoinsLeft, 2);
           EXPECT_EQ(Level().CoinCount, 2);

@@ -1,13 +1,12 @@
 #include "app/menu_hookup.h"
 
 #include "game/frmMain.h"
-#include "level/level_state.h"
+#include "menu/attach_menu.h"
 
 namespace gm {
 
 void HookUpMenu(frmMain& form) {
-  // Until the menu window exists, start-up goes straight to the default map.
-  form.LoadMenu = [&form] { form.OpenMap(Level().MapPath); };
+  AttachMenu(form);  // the hooks own the menu window Form1
 }
 
 }  // namespace gm

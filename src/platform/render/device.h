@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/failpoint.h"
 #include "platform/ddraw/gl_window.h"
 #include "platform/ddraw/surfaces.h"
 #include "platform/render/d3drm.h"
@@ -18,17 +19,35 @@ class GLDevice : public Device {
            int32_t height);
   void Update() override;
   void SetQuality(int32_t q) override;
-  int32_t GetQuality() const override { return quality_; }
+  int32_t GetQuality() const override {
+    CheckFailPoint("GetQuality");
+    return quality_;
+  }
   void SetTextureQuality(int32_t q) override;
-  int32_t GetTextureQuality() const override { return textureQuality_; }
+  int32_t GetTextureQuality() const override {
+    CheckFailPoint("GetTextureQuality");
+    return textureQuality_;
+  }
   void SetDither(int32_t on) override;
-  int32_t GetDither() const override { return dither_; }
+  int32_t GetDither() const override {
+    CheckFailPoint("GetDither");
+    return dither_;
+  }
   void SetRenderMode(int32_t mode) override;
-  int32_t GetRenderMode() const override { return renderMode_; }
+  int32_t GetRenderMode() const override {
+    CheckFailPoint("GetRenderMode");
+    return renderMode_;
+  }
   void SetShades(int32_t shades) override;
-  int32_t GetShades() const override { return shades_; }
+  int32_t GetShades() const override {
+    CheckFailPoint("GetShades");
+    return shades_;
+  }
   void SetName(const std::string& name) override;
-  std::string GetName() const override { return name_; }
+  std::string GetName() const override {
+    CheckFailPoint("GetName");
+    return name_;
+  }
   int32_t GetWidth() const override { return width_; }
   int32_t GetHeight() const override { return height_; }
   Stats LastFrameStats() const override { return stats_; }
@@ -37,6 +56,10 @@ class GLDevice : public Device {
   void BindTarget(const char* operation);
   const GLWindowPtr& Window() const { return window_; }
   void SetStats(const Stats& s) { stats_ = s; }
+  // The settings as the renderer reads them (no fail points: those are for the callers' reads).
+  int32_t quality() const { return quality_; }
+  int32_t textureQuality() const { return textureQuality_; }
+  int32_t renderMode() const { return renderMode_; }
 
  private:
   GLWindowPtr window_;
@@ -55,19 +78,37 @@ class GLViewport : public Viewport {
   void Clear(int32_t flags) override;
   void Render(const FramePtr& scene) override;
   void SetBack(float d) override;
-  float GetBack() const override { return back_; }
+  float GetBack() const override {
+    CheckFailPoint("GetBack");
+    return back_;
+  }
   void SetFront(float d) override;
-  float GetFront() const override { return front_; }
+  float GetFront() const override {
+    CheckFailPoint("GetFront");
+    return front_;
+  }
   void SetField(float f) override;
-  float GetField() const override { return field_; }
+  float GetField() const override {
+    CheckFailPoint("GetField");
+    return field_;
+  }
   void SetProjection(int32_t type) override;
-  int32_t GetProjection() const override { return projection_; }
+  int32_t GetProjection() const override {
+    CheckFailPoint("GetProjection");
+    return projection_;
+  }
   void SetPlane(float left, float right, float bottom, float top) override;
   void GetPlane(float& left, float& right, float& bottom, float& top) const override;
   void SetUniformScaling(int32_t on) override;
-  int32_t GetUniformScaling() const override { return uniformScaling_; }
+  int32_t GetUniformScaling() const override {
+    CheckFailPoint("GetUniformScaling");
+    return uniformScaling_;
+  }
   void SetName(const std::string& name) override;
-  std::string GetName() const override { return name_; }
+  std::string GetName() const override {
+    CheckFailPoint("GetName");
+    return name_;
+  }
   FramePtr GetCamera() const override { return camera_; }
 
   // The projection for row vectors (view space to clip space), as Render uses it.

@@ -92,9 +92,9 @@ void GLViewport::Render(const FramePtr& scene) {
   std::copy(view.m.begin(), view.m.end(), params.view.begin());
   params.projection = ProjectionMatrix();
   params.eye = {cameraWorld.m[12], cameraWorld.m[13], cameraWorld.m[14]};
-  params.quality = device_->GetQuality();
-  params.textureQuality = device_->GetTextureQuality();
-  params.renderMode = device_->GetRenderMode();
+  params.quality = device_->quality();
+  params.textureQuality = device_->textureQuality();
+  params.renderMode = device_->renderMode();
   Device::Stats stats;
   RendererFor(*device_->Window()).Draw(scene, params, stats);
   glDisable(GL_SCISSOR_TEST);
@@ -142,6 +142,7 @@ void GLViewport::SetPlane(float left, float right, float bottom, float top) {
 }
 
 void GLViewport::GetPlane(float& left, float& right, float& bottom, float& top) const {
+  CheckFailPoint("GetPlane");
   left = plane_[0];
   right = plane_[1];
   bottom = plane_[2];

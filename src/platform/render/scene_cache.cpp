@@ -145,7 +145,7 @@ void SceneCache::SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWor
 std::vector<size_t> SceneCache::ScanChildren(const std::vector<FramePtr>& kids,
                                              const std::vector<SceneChild>& seen, bool& reordered) {
   const size_t count = kids.size();
-  const size_t threads = kScanThreads;
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kScanThreads);
   std::vector<std::vector<size_t>> found(threads);
   std::vector<char> mismatch(threads, 0);
   auto scan = [&](size_t t) {

@@ -67,8 +67,8 @@ class SceneCache {
   static constexpr uint64_t kStablePasses = 90;
   // Vertex buffers kept for chunks out of view, at most.
   static constexpr size_t kMaxResidentChunks = 256;
-  // Child lists at least this long are scanned for changes by kScanThreads threads.
-  static constexpr size_t kParallelScanMin = 32768, kScanThreads = 4;
+  // Child lists at least this long are scanned for changes by up to kScanThreads threads.
+  static constexpr size_t kParallelScanMin = 32768, kScanThreads = 8;
 
   explicit SceneCache(const FramePtr& root);
   ~SceneCache();  // with the context current

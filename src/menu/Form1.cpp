@@ -4,6 +4,8 @@
 #include "level/level_state.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_pictures.h"
+#include "platform/core/error.h"
+#include "platform/core/vb.h"
 #include "platform/services/services.h"
 
 namespace gm {
@@ -85,6 +87,12 @@ void Form1::LoadPictures() {
   }
 }
 
+std::shared_ptr<forms::Picture> Form1::FramedThumbnail(int k) const {
+  if (k < 1 || k > static_cast<int>(framed_.size()))
+    throw Error("menu window: no thumbnail for texture number " + std::to_string(k));
+  return framed_[static_cast<size_t>(k - 1)];
+}
+
 void Form1::Form_Load() {
   plat::ShowCursor(true);  // the game window hid it at start-up
   window_.Show();
@@ -95,7 +103,7 @@ void Form1::Form_Load() {
   MapIndex = 0;
   for (int i = 0; i < File1.ListCount(); ++i) {
     MapNames[i] = File1.List(i);
-    if (MapNames[i] == "Map1.mzr") MapIndex = static_cast<int16_t>(i);
+    if (MapNames[i] == "Map1.mzr") MapIndex = CheckedInt16(i, "map index");
   }
 
   // The map's name: MapPath after the maps folder and its separator, cut before its first ".".

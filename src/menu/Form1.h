@@ -86,8 +86,9 @@ class Form1 {
   forms::ImageList ImageList1;                 // thumbnails 1..15, 64 x 64
 
   // The 68 x 68 picture a thumbnail box shows for texture k (1..15, after the window has
-  // loaded): thumbnail k inside the box's sunken two-pixel border.
-  std::shared_ptr<forms::Picture> FramedThumbnail(int k) const { return framed_.at(k - 1); }
+  // loaded): thumbnail k inside the box's sunken two-pixel border. Throws gm::Error for another
+  // number.
+  std::shared_ptr<forms::Picture> FramedThumbnail(int k) const;
 
  private:
   void LoadPictures();

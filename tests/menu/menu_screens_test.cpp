@@ -2,7 +2,10 @@
 // between the screens, PLAY, QUIT and the ghosts option, driven by injected pointer input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "menu_fixture.h"
+#include "platform/core/error.h"
 
 namespace gm {
 namespace {
@@ -110,6 +113,25 @@ TEST_F(MenuTest, TheCheckBoxSetsTransparentGhostsBothWays) {
   Click(f.Check1);
   EXPECT_EQ(f.Check1.value, 1);
   EXPECT_EQ(Level().TransparentGhosts, True);
+}
+
+TEST_F(MenuTest, MissingOrDamagedArtGivesPlainStandIns) {
+  WriteMaps({"Map1.mzr"});
+  std::filesystem::remove_all(app.Path() + "/Graphics/ui");
+  app.Write("Graphics/ui/thumb4.bmp", "BM this is no bitmap");
+  Form1& f = Open();
+  ASSERT_EQ(f.ImageList1.Count(), 15);
+  for (int k : {1, 4, 15}) {
+    const forms::Picture& thumb = *f.ImageList1.ListImage(k);
+    EXPECT_EQ(thumb.width, 64);
+    EXPECT_EQ(thumb.height, 64);
+  }
+  EXPECT_EQ(f.Picture2[0]->picture->height, 331);
+  EXPECT_EQ(f.Picture2[1]->picture->width, 474);
+  Click(f.Label6);
+  Click(f.Label11);
+  EXPECT_EQ(Level().WallTexture, 3);
+  EXPECT_THROW(f.FramedThumbnail(16), Error);
 }
 
 }  // namespace

@@ -198,20 +198,23 @@ void SceneCache::SyncChildren(SceneNode& n, const Frame& f) {
   for (auto& [frame, node] : old) Detach(*node);
 }
 
-void SceneCache::MeshBox(const Mesh& mesh, Vec3& min, Vec3& max) {
+void SceneCache::MeshFacts(const Mesh& mesh, Vec3& min, Vec3& max, bool& ownAlpha) {
   // Small meshes (the pieces of a map) are cheaper to measure than to look up.
   if (mesh.GetVertexCount() <= kBoxCacheMinVertices) {
     mesh.GetBox(min, max);
+    ownAlpha = MeshIsTranslucent(mesh, -1);
     return;
   }
   if (boxes_.size() > 4096) boxes_.clear();  // entries of meshes long gone
   LocalBox& box = boxes_[&mesh];
   if (box.stamp != mesh.changeStamp) {  // stamps are unique: a new mesh at an old address misses
     mesh.GetBox(box.min, box.max);
+    box.translucent = MeshIsTranslucent(mesh, -1);
     box.stamp = mesh.changeStamp;
   }
   min = box.min;
   max = box.max;
+  ownAlpha = box.translucent;
 }
 
 void SceneCache::MeasureNode(SceneNode& n) {
@@ -220,7 +223,8 @@ void SceneCache::MeasureNode(SceneNode& n) {
   for (const auto& m : n.meshes) {
     if (m->GetFaceCount() == 0 || m->GetVertexCount() == 0) continue;
     Vec3 lo, hi;
-    MeshBox(*m, lo, hi);
+    bool ownAlpha = false;
+    MeshFacts(*m, lo, hi, ownAlpha);
     TransformBox(n.world, lo, hi);
     if (!n.hasGeometry) {
       n.min = lo;
@@ -229,7 +233,7 @@ void SceneCache::MeasureNode(SceneNode& n) {
       Grow(n.min, n.max, lo, hi);
     }
     n.hasGeometry = true;
-    n.translucent = n.translucent || MeshIsTranslucent(*m, n.alpha);
+    n.translucent = n.translucent || (n.alpha >= 0 ? n.alpha < 1 : ownAlpha);
   }
 }
 

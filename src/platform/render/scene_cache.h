@@ -107,7 +107,8 @@ class SceneCache {
   void Place(SceneNode& n, bool first);
   // The node's world box, presence of geometry and translucency, from its meshes.
   void MeasureNode(SceneNode& n);
-  void MeshBox(const Mesh& mesh, Vec3& min, Vec3& max);
+  // A mesh's local box, and whether its own face colours are translucent.
+  void MeshFacts(const Mesh& mesh, Vec3& min, Vec3& max, bool& ownAlpha);
   void AddToChunk(SceneNode& n);
   void RemoveFromChunk(SceneNode& n);
   void AddDynamic(SceneNode& n);
@@ -128,6 +129,7 @@ class SceneCache {
   struct LocalBox {
     uint64_t stamp = 0;
     Vec3 min{0, 0, 0}, max{0, 0, 0};
+    bool translucent = false;
   };
   std::unordered_map<const Mesh*, LocalBox> boxes_;
 };

@@ -50,6 +50,9 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
     if (ImageList1.Count() == 0) LoadPictures();
     Form_Load();
   };
+  // Closing the menu before any round has started leaves nothing to play: the game ends as
+  // with QUIT, rather than leaving the game window on its loading screen.
+  window_.onQueryUnload = [this](bool&) { cleanup_(); };
   Label4.onClick = [this] { Label4_Click(); };
   Label5.onClick = [this] { Label5_Click(); };
   Label6.onClick = [this] { Label6_Click(); };

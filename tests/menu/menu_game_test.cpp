@@ -76,6 +76,16 @@ TEST(MenuGame, QuitEndsTheGame) {
   EXPECT_EQ(Level().MapSizeX, 0);                // no level was built
 }
 
+TEST(MenuGame, ClosingTheMenuWindowEndsTheGameLikeQuit) {
+  MenuGame game;
+  game.run.app.WriteMap("Map1.mzr", testing::kCorridorMap);
+  game.script = [&](Form1& m) { m.Window().InjectClose(); };
+  EXPECT_EQ(game.run.Run(), 0);
+  EXPECT_TRUE(game.run.fakes.messages.shown.empty());
+  EXPECT_LT(game.run.turns, game.run.maxTurns);
+  EXPECT_EQ(Level().MapSizeX, 0);
+}
+
 TEST(MenuGame, PlayWithAnEmptyMapsFolderFailsWithTheLoadersMessage) {
   MenuGame game;
   game.run.app.Write("Maps/readme.txt", "no maps");

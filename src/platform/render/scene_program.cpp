@@ -72,8 +72,10 @@ in vec2 vUv;
 in float vDepth;
 out vec4 outColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * vColor;
-  c.rgb = min(c.rgb + vSpecular, vec3(1.0));
+  // The highlight joins the lit colour before the texture modulates it, so a lit texture never
+  // washes out to white: under the maze's full-white ambient light walls show as painted.
+  vec4 lit = vec4(min(vColor.rgb + vSpecular, vec3(1.0)), vColor.a);
+  vec4 c = texture(uTexture, vUv) * lit;
   if (uFogMode != 0) {
     float keep = 1.0;
     if (uFogMode == 3) {

@@ -81,8 +81,8 @@ class Texture {
 using TexturePtr = std::shared_ptr<Texture>;
 
 // One colour term besides the face colour: we use it as the specular colour with its power.
-// Under a full-white ambient light textured faces stay fully readable: the specular highlight of
-// the point light only adds a little on top.
+// The renderer adds the highlight to the lit colour before the texture modulates it, so under a
+// full-white ambient light textured faces show exactly as painted and stay fully readable.
 class Material {
  public:
   void SetPower(float p) { power_ = p; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "game_fixture.h"
 #include "platform/core/failpoint.h"
@@ -333,11 +335,13 @@ TEST(FullGame, ResizedRoundDrawsBothEndScreensAtTheNewSize) {
   EXPECT_GT(WhiteIn(ended, W, 260, 300, 560, 340), 30);
 }
 
-// The counter must show after the window grows. Disabled: today text drawn after a resize to a
-// taller window is cut off in its top (new height - old height) rows, which hides the counter at
-// y = 10 while the end screens' lower rows show (the display surfaces' text drawing keeps a clip
-// of the old height).
-TEST(FullGame, DISABLED_LiveCounterSurvivesAResize) {
+// The counter must show after the window grows. SDL's offscreen driver keeps a window's GL
+// drawable at the size it was created with, so a grown window's top rows never reach the pixels
+// read back there; this test runs on a real X display instead (game_test_x11, under xvfb).
+TEST(FullGame, LiveCounterSurvivesAResize) {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER");
+      driver && std::string(driver) == "offscreen")
+    GTEST_SKIP() << "the offscreen driver does not resize a window's GL drawable";
   GameRun run;
   run.mapPath = run.app.WriteMap("corridor.mzr", testing::kCorridorMap);
   std::vector<uint32_t> live;

@@ -115,7 +115,7 @@ void EventLog::Open(const std::string& path) {
 void EventLog::Write(const EventRecord& record, bool flush) {
   if (!file_) return;
   std::fputs(record.Text().c_str(), file_);
-  std::fputs("}\n", file_);
+  std::fputc('\n', file_);
   if (flush) std::fflush(file_);
 }
 

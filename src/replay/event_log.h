@@ -19,7 +19,8 @@ class EventRecord {
   EventRecord& FloatArray(const char* key, const std::vector<float>& values);
   // An array of [a, b] pairs.
   EventRecord& FloatPairs(const char* key, const std::vector<std::pair<float, float>>& pairs);
-  const std::string& Text() const { return text_; }
+  // The finished JSON object.
+  std::string Text() const { return text_ + "}"; }
 
  private:
   void Key(const char* key);

@@ -1,8 +1,13 @@
 #include "replay/process_memory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <fstream>
+
+// Present only in sanitizer builds.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace gm::replay {
 
@@ -12,6 +17,13 @@ long long ResidentKb() {
   if (!(statm >> sizePages >> residentPages)) return -1;
   const long pageBytes = sysconf(_SC_PAGESIZE);
   return pageBytes > 0 ? residentPages * (pageBytes / 1024) : -1;
+}
+
+long long HeapInUseKb() {
+  if (__sanitizer_get_current_allocated_bytes)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes() / 1024);
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 }  // namespace gm::replay

@@ -133,6 +133,7 @@ std::string ReplayDriver::BenchReport() const {
                 stats_.realSeconds > 0 ? stats_.frames / stats_.realSeconds : 0.0, stats_.ticks,
                 stats_.rounds);
   return std::string(buf) + "resident kB at round starts: " + list(stats_.residentKbAtRound) +
+         "\nheap kB at round starts: " + list(stats_.heapKbAtRound) +
          "\nscene objects at round starts: " + list(stats_.sceneObjectsAtRound) + "\n";
 }
 

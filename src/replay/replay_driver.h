@@ -26,8 +26,9 @@ namespace gm::replay {
 struct ReplayStats {
   long long frames = 0, steps = 0, ticks = 0, rounds = 0;
   double realSeconds = 0;
-  // Sampled at every round start: resident memory (kB) and the objects under the scene root.
-  std::vector<long long> residentKbAtRound, sceneObjectsAtRound;
+  // Sampled at every round start: resident memory and heap in use (kB), and the objects under
+  // the scene root.
+  std::vector<long long> residentKbAtRound, heapKbAtRound, sceneObjectsAtRound;
 };
 
 class ReplayDriver {

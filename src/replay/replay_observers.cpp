@@ -46,6 +46,7 @@ void ReplayDriver::OnRoundStart() {
   coinsLeft_ = Level().CoinsLeft;
   Log(EventRecord(Now(), "round").Int("coins", coinsLeft_));
   stats_.residentKbAtRound.push_back(ResidentKb());
+  stats_.heapKbAtRound.push_back(HeapInUseKb());
   const plat::FramePtr& scene = Level().SceneFrame;
   stats_.sceneObjectsAtRound.push_back(scene ? CountSceneObjects(*scene) : -1);
 }

@@ -1,0 +1,201 @@
+// End-to-end: the ghostmaze-replay binary plays the real game from scripts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "platform/image/image.h"
+#include "replay_run.h"
+
+namespace gm::testing {
+namespace {
+
+const std::set<std::string> kGhostNames = {"Yellow Ghost", "Red Ghost", "Cyan Ghost",
+                                           "Green Ghost"};
+
+// Each "coin" record follows the Ding it made, and "left" counts down by one from the round's
+// coins.
+void ExpectCoinsCountDown(const ReplayResult& r, long long coins) {
+  long long left = coins;
+  for (size_t i = 0; i < r.events.size(); ++i) {
+    const Event& e = r.events[i];
+    if (e.ev == "round") left = static_cast<long long>(e.Num("coins"));
+    if (e.ev != "coin") continue;
+    EXPECT_EQ(e.Num("left"), left - 1) << e.line;
+    left -= 1;
+    ASSERT_GT(i, 0u);
+    bool ding = false;
+    for (size_t j = i; j-- > 0 && r.events[j].t == e.t;)
+      ding |= r.events[j].ev == "sound" && r.events[j].Str("name") == "Ding";
+    EXPECT_TRUE(ding) << e.line;
+  }
+}
+
+TEST(ReplayGame, WalkThroughMap1TakesCoinsAndTracesEveryStepAndTick) {
+  const ReplayResult r = RunReplay("walk", {"--trace", ScriptPath("walk_map1.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  ASSERT_FALSE(r.events.empty());
+  EXPECT_EQ(r.events.back().ev, "end");
+  EXPECT_EQ(r.events.back().Str("reason"), "script");
+
+  const auto rounds = r.Of("round");
+  ASSERT_EQ(rounds.size(), 1u) << r.Log();
+  EXPECT_EQ(rounds[0].Num("coins"), 148);
+  EXPECT_GE(rounds[0].t, 10000);  // after the ten-second splash
+  EXPECT_GE(r.Of("coin").size(), 2u) << r.Log();
+  ExpectCoinsCountDown(r, 148);
+  EXPECT_TRUE(r.Of("caught").empty()) << r.Log();
+
+  const auto steps = r.Of("step");
+  ASSERT_GT(steps.size(), 200u);
+  double lastT = 0;
+  for (const Event& s : steps) {
+    const std::vector<double> cam = s.Numbers("cam");
+    ASSERT_EQ(cam.size(), 3u) << s.line;
+    EXPECT_EQ(cam[1], 25) << s.line;  // the eye height never changes without Z or X
+    EXPECT_TRUE(s.Has("heading") && s.Has("pitch")) << s.line;
+    EXPECT_GT(s.t, lastT);  // one step per pass at the default pass length
+    lastT = s.t;
+  }
+  // The first step is at the start cell's centre, facing +x; the last faces +z, near 1.6 rad.
+  EXPECT_NEAR(steps.front().Numbers("cam")[0], 510, 5.01);
+  EXPECT_NEAR(steps.front().Numbers("cam")[2], 630, 1e-3);
+  EXPECT_NEAR(steps.back().Num("heading"), 1.6, 0.051);
+  const auto ticks = r.Of("tick");
+  ASSERT_GT(ticks.size(), 20u);
+  for (const Event& t : ticks) ASSERT_EQ(t.Numbers("ghosts").size(), 8u) << t.line;
+
+  // The screenshot is the presented frame: the counter in white at the top, sky, walls.
+  const plat::Image shot = plat::LoadImageFile(r.outDir + "/walk.png");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  int white = 0, colours = 0;
+  std::set<uint32_t> seen;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t p = shot.argb[y * 640 + x] & 0xFFFFFF;
+      white += ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0;
+    }
+  for (uint32_t p : shot.argb) seen.insert(p & 0xF0F0F0);
+  colours = static_cast<int>(seen.size());
+  EXPECT_GT(white, 30);
+  EXPECT_GT(colours, 20);
+}
+
+TEST(ReplayGame, TheSameScriptAndSeedPlayTheSameGame) {
+  const std::vector<std::string> args = {"--trace", "--size", "160x120",
+                                         "--seed",  "7",      ScriptPath("walk_map1.txt")};
+  const ReplayResult a = RunReplay("same-a", args);
+  const ReplayResult b = RunReplay("same-b", args);
+  ASSERT_EQ(a.status, 0) << a.Log();
+  ASSERT_EQ(a.events.size(), b.events.size());
+  for (size_t i = 0; i < a.events.size(); ++i) ASSERT_EQ(a.events[i].line, b.events[i].line);
+  // Another seed sends the ghosts elsewhere.
+  std::vector<std::string> other = args;
+  other[4] = "8";
+  const ReplayResult c = RunReplay("same-c", other);
+  std::vector<std::string> ticksA, ticksC;
+  for (const Event& e : a.Of("tick")) ticksA.push_back(e.line);
+  for (const Event& e : c.Of("tick")) ticksC.push_back(e.line);
+  EXPECT_NE(ticksA, ticksC);
+}
+
+TEST(ReplayGame, ACatchShowsItsScreenAndSpaceRestartsTheRound) {
+  TempAppFolder app("catch-app");
+  app.UseMapAsMap1(MapPath("corridor_ghosts.mzr"));
+  const ReplayResult r =
+      RunReplay("catch", {"--app-dir", app.Path(), ScriptPath("catch_restart.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  const auto caught = r.Of("caught");
+  ASSERT_EQ(caught.size(), 1u) << r.Log();
+  EXPECT_EQ(kGhostNames.count(caught[0].Str("by")), 1u) << caught[0].line;
+  EXPECT_TRUE(r.Of("complete").empty());
+  ExpectCoinsCountDown(r, 6);
+
+  // Eaten plays in the step of the catch; the restart comes with Space and a full new round.
+  std::vector<std::string> order;
+  for (const Event& e : r.events) {
+    if (e.ev == "sound" && e.Str("name") == "Eaten") {
+      EXPECT_EQ(e.t, caught[0].t);
+    }
+    if (e.ev == "round" || e.ev == "caught" || e.ev == "restart" || e.ev == "end")
+      order.push_back(e.ev);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"round", "caught", "restart", "round", "end"}))
+      << r.Log();
+  const auto rounds = r.Of("round");
+  ASSERT_EQ(rounds.size(), 2u);
+  EXPECT_EQ(rounds[1].Num("coins"), 6);
+  EXPECT_GE(rounds[1].t, 14500);
+  EXPECT_EQ(r.events.back().Str("reason"), "esc");
+
+  // The catch screen: "GNAM!" in big white letters over the middle of the frame.
+  const plat::Image shot = plat::LoadImageFile(r.outDir + "/caught.png");
+  ASSERT_EQ(shot.width, 640);
+  int white = 0;
+  for (int y = 40; y < 200; ++y)
+    for (int x = 120; x < 520; ++x) white += (shot.argb[y * 640 + x] & 0xE0E0E0) == 0xE0E0E0;
+  EXPECT_GT(white, 1000);
+}
+
+TEST(ReplayGame, TakingTheLastCoinCompletesTheLevel) {
+  TempAppFolder app("complete-app");
+  app.UseMapAsMap1(MapPath("two_coins.mzr"));
+  const ReplayResult r =
+      RunReplay("complete", {"--app-dir", app.Path(), ScriptPath("complete_level.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  const auto coins = r.Of("coin");
+  ASSERT_EQ(coins.size(), 2u) << r.Log();
+  EXPECT_EQ(coins[1].Num("left"), 0);
+  const auto complete = r.Of("complete");
+  ASSERT_EQ(complete.size(), 1u) << r.Log();
+  EXPECT_EQ(complete[0].t, coins[1].t);
+  bool completeSound = false;
+  for (const Event& e : r.Of("sound")) completeSound |= e.Str("name") == "Complete";
+  EXPECT_TRUE(completeSound);
+  EXPECT_TRUE(r.Of("caught").empty());
+  ASSERT_EQ(r.Of("restart").size(), 1u) << r.Log();
+  EXPECT_EQ(r.Of("round").back().Num("coins"), 2);
+  EXPECT_EQ(r.events.back().Str("reason"), "close");
+  EXPECT_TRUE(std::filesystem::exists(r.outDir + "/complete.png"));
+}
+
+TEST(ReplayGame, AMissingWallTextureEndsWithItsMessage) {
+  TempAppFolder app("missing-app");
+  app.DropGraphic("wall2.bmp");
+  const ReplayResult r =
+      RunReplay("missing", {"--app-dir", app.Path(), ScriptPath("play_default.txt")});
+  EXPECT_EQ(r.status, 1) << r.Log();
+  const auto messages = r.Of("message");
+  ASSERT_EQ(messages.size(), 1u) << r.Log();
+  EXPECT_NE(messages[0].Str("text").find("wall2.bmp"), std::string::npos) << messages[0].line;
+  EXPECT_TRUE(r.Of("round").empty());
+  ASSERT_FALSE(r.events.empty());
+  EXPECT_EQ(r.events.back().ev, "end");
+  EXPECT_EQ(r.events.back().Str("reason"), "error");
+}
+
+TEST(ReplayGame, BadCommandLinesAndScriptsExitTwoNamingTheProblem) {
+  const std::string dir = FreshFolder("bad");
+  const std::string script = dir + "/bad.txt";
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("# fine so far\nat 100 key Up down\n\nat 200 key Home down\n", f);
+    std::fclose(f);
+  }
+  ReplayResult r = RunReplay("bad-script", {script});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("bad.txt line 4"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Home"), std::string::npos) << r.err;
+
+  r = RunReplay("bad-size", {"--size", "640by480", ScriptPath("play_default.txt")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
+
+  r = RunReplay("no-script", {dir + "/nothere.txt"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("nothere.txt"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace gm::testing

@@ -1,0 +1,56 @@
+// Runs the ghostmaze-replay binary the way a developer would, and reads back what it wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gm::testing {
+
+// One line of events.jsonl, with just enough JSON reading for the tests.
+struct Event {
+  std::string line;
+  std::string ev;
+  double t = -1;
+  // The raw text of a field's value ("\"Red Ghost\"" keeps its quotes stripped for strings).
+  std::string Str(const std::string& key) const;
+  double Num(const std::string& key) const;
+  // The numbers inside a field's array value, in order, nested arrays flattened.
+  std::vector<double> Numbers(const std::string& key) const;
+  bool Has(const std::string& key) const;
+};
+
+struct ReplayResult {
+  int status = -1;
+  std::string out, err, outDir;
+  std::vector<Event> events;
+  std::vector<Event> Of(const std::string& ev) const;
+  std::string Log() const;  // the whole log, for failure messages
+};
+
+// A fresh folder under the test temp folder (emptied if it exists).
+std::string FreshFolder(const std::string& name);
+
+// Runs ghostmaze-replay with args (the script path last) and --out into a fresh folder.
+ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& args);
+
+// An application folder that links to the built one's files, with a maps folder of its own
+// and, when asked, a graphics file missing.
+class TempAppFolder {
+ public:
+  explicit TempAppFolder(const std::string& name);
+  const std::string& Path() const { return path_; }
+  // Makes the given map file the only map, as Map1.mzr (the default map: no menu choice needed).
+  void UseMapAsMap1(const std::string& mapFile);
+  // Leaves the named file of Graphics/ out.
+  void DropGraphic(const std::string& fileName);
+
+ private:
+  std::string path_;
+};
+
+// The built application folder: $GHOSTMAZE_APP_DIR, else the build's.
+std::string BuiltAppFolder();
+std::string ScriptPath(const std::string& name);  // tests/replay/scripts/<name>
+std::string MapPath(const std::string& name);     // tests/replay/maps/<name>
+
+}  // namespace gm::testing

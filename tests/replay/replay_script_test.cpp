@@ -1,0 +1,147 @@
+// The script language, the command line and the log's number format, in-process.
+#include "replay/replay_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/services/services.h"
+#include "replay/event_log.h"
+#include "replay/replay_options.h"
+
+namespace gm::replay {
+namespace {
+
+std::vector<ScriptCommand> Parse(const std::string& text) {
+  std::istringstream in(text);
+  return ParseScript(in, "s.txt");
+}
+
+TEST(ReplayScript, EveryCommandParsesAndCommandsComeInTimeOrder) {
+  using Kind = ScriptCommand::Kind;
+  const auto c = Parse(
+      "# a comment\n"
+      "\n"
+      "at 500 key Esc down   # trailing comment\n"
+      "at 20 key PageUp up\r\n"
+      "at 30.5 move menu 10 -3\n"
+      "at 40 click menu 104 152\n"
+      "at 50 click Label4\n"
+      "at 60 shot game a.png\n"
+      "at 60 shot menu B.PNG\n"
+      "at 70 resize 320 200\n"
+      "at 80 close menu\n"
+      "at 90 end\n");
+  ASSERT_EQ(c.size(), 10u);
+  EXPECT_EQ(c[0].kind, Kind::Key);
+  EXPECT_EQ(c[0].vk, plat::vk::PageUp);
+  EXPECT_FALSE(c[0].down);
+  EXPECT_EQ(c[0].line, 4);
+  EXPECT_EQ(c[1].kind, Kind::Move);
+  EXPECT_EQ(c[1].t, 30.5);
+  EXPECT_EQ(c[1].y, -3);
+  EXPECT_EQ(c[2].kind, Kind::Click);
+  EXPECT_EQ(c[2].x, 104);
+  EXPECT_EQ(c[3].kind, Kind::ClickControl);
+  EXPECT_EQ(c[3].name, "Label4");
+  EXPECT_EQ(c[4].target, Target::Game);  // same time: script order kept
+  EXPECT_EQ(c[5].target, Target::Menu);
+  EXPECT_EQ(c[5].name, "B.PNG");
+  EXPECT_EQ(c[6].kind, Kind::Resize);
+  EXPECT_EQ(c[7].kind, Kind::Close);
+  EXPECT_EQ(c[8].kind, Kind::End);
+  EXPECT_EQ(c[9].vk, plat::vk::Escape);
+  EXPECT_TRUE(c[9].down);
+  EXPECT_EQ(c[9].line, 3);
+}
+
+TEST(ReplayScript, BadLinesAreRefusedNamingTheLine) {
+  const char* bad[] = {
+      "key Up down",                // no time
+      "at -1 key Up down",          // negative time
+      "at 1e400 end",               // not finite
+      "at 0x10 end",                // not decimal
+      "at 10",                      // nothing to do
+      "at 10 key Enter down",       // unknown key
+      "at 10 key Up pressed",       // neither down nor up
+      "at 10 key up down",          // names are case-sensitive
+      "at 10 move game 1 2",        // the pointer is the menu's
+      "at 10 click menu 1",         // missing Y
+      "at 10 click menu 1 2.5",     // not whole
+      "at 10 shot game a.bmp",      // PNG only
+      "at 10 shot game ../a.png",   // stays in the output folder
+      "at 10 shot game sub/a.png",  //
+      "at 10 shot game .png",       //
+      "at 10 resize 0 100",         // sizes from 1
+      "at 10 resize 640 99999",     //
+      "at 10 close everything",     //
+      "at 10 end now",              //
+      "at 10 jump",                 //
+  };
+  for (const char* line : bad) {
+    try {
+      Parse(std::string("at 1 end\n\n") + line + "\n");
+      ADD_FAILURE() << "accepted: " << line;
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("s.txt line 3: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(ReplayCommandLine, OptionsDefaultsAndRefusals) {
+  const char* ok[] = {"r",      "--app-dir",  "/a",        "--size", "320x200",
+                      "--seed", "4294967295", "--pass-ms", "2.5",    "--out",
+                      "o",      "--trace",    "--bench",   "s.txt"};
+  const ReplayOptions o = ParseCommandLine(14, ok);
+  EXPECT_EQ(o.appDir, "/a");
+  EXPECT_EQ(o.width, 320);
+  EXPECT_EQ(o.height, 200);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.passMs, 2.5);
+  EXPECT_EQ(o.outDir, "o");
+  EXPECT_TRUE(o.trace && o.bench);
+  EXPECT_EQ(o.scriptPath, "s.txt");
+
+  const char* plain[] = {"r", "s.txt"};
+  const ReplayOptions d = ParseCommandLine(2, plain);
+  EXPECT_EQ(d.width, 640);
+  EXPECT_EQ(d.height, 480);
+  EXPECT_EQ(d.seed, 1u);
+  EXPECT_EQ(d.passMs, kDefaultPassMs);
+  EXPECT_EQ(d.outDir, ".");
+  EXPECT_NE(UsageText().find("default 11"), std::string::npos);
+
+  const std::vector<std::vector<const char*>> bad = {
+      {"r"},                               // no script
+      {"r", "a.txt", "b.txt"},             // two scripts
+      {"r", "--size", "640", "s"},         //
+      {"r", "--size", "0x480", "s"},       //
+      {"r", "--seed", "-1", "s"},          //
+      {"r", "--seed", "4294967296", "s"},  //
+      {"r", "--pass-ms", "0", "s"},        // time must move
+      {"r", "--pass-ms", "nan", "s"},      //
+      {"r", "--frames", "s"},              // unknown
+      {"r", "s", "--out"},                 // missing value
+  };
+  for (const auto& args : bad)
+    EXPECT_THROW(ParseCommandLine(static_cast<int>(args.size()), args.data()), UsageError)
+        << args.back();
+}
+
+TEST(ReplayLog, NumbersReadBackToTheSameValueAndStringsAreEscaped) {
+  for (float f : {0.1f, 1.59999955f, -573.330566f, 1e-30f, 3.4e38f, 25.0f}) {
+    const std::string text = JsonFloat(f);
+    EXPECT_EQ(std::strtof(text.c_str(), nullptr), f) << text;
+  }
+  for (double d : {10021.0, 0.1, 10009.899999999998})
+    EXPECT_EQ(std::strtod(JsonDouble(d).c_str(), nullptr), d);
+  EXPECT_EQ(JsonFloat(NAN), "null");
+  EXPECT_EQ(JsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\n\\u0001\"");
+  EXPECT_EQ(EventRecord(5, "cam").FloatArray("cam", {1, 2.5f, 3}).Text(),
+            "{\"t\": 5, \"ev\": \"cam\", \"cam\": [1, 2.5, 3]}");
+}
+
+}  // namespace
+}  // namespace gm::replay

@@ -106,7 +106,10 @@ void ReplayDriver::Shot(const ScriptCommand& c) {
   try {
     // The GL window's pixels are its drawable's; a software window's its client area's.
     int width = w->ClientWidth(), height = w->ClientHeight();
-    if (w->IsOpenGL()) w->DrawableSize(width, height);
+    if (w->IsOpenGL())
+      w->DrawableSize(width, height);
+    else
+      w->Paint();  // repaints follow real time, which hardly passes here: paint what is there now
     const std::vector<uint32_t> pixels = w->ReadPixels();
     if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
       throw Error("the window's pixels do not match its size");

@@ -66,6 +66,7 @@ int ReplayDriver::Run() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
+  log_.Open((std::filesystem::path(options_.outDir) / "events.jsonl").string());
   // The real services first: they find the built application folder for the default.
   plat::InstallDefaultServices();
   savedServices_ = plat::services();
@@ -76,18 +77,20 @@ int ReplayDriver::Run() {
   s.messages = &messages_;
   s.cursor = &cursor_;
   if (!options_.appDir.empty()) s.appFolder = options_.appDir;
-
-  log_.Open((std::filesystem::path(options_.outDir) / "events.jsonl").string());
   Current() = this;
   plat::SetPlayListener(&ReplayDriver::OnPlay);
 
+  forms::Application& app = forms::Application::Instance();
+  const int idleWaitMs = app.idleWaitMs;
+  app.idleWaitMs = 0;  // virtual time: the idle loop never sleeps for real
   const auto start = std::chrono::steady_clock::now();
   const int status = RunGame([this](frmMain& form) { Attach(form); });
   stats_.realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   form_ = nullptr;
 
-  forms::Application::Instance().beforeProcessEvents = nullptr;
+  app.beforeProcessEvents = nullptr;
+  app.idleWaitMs = idleWaitMs;
   plat::SetPlayListener(nullptr);
   Log(EventRecord(Now(), "end").Str("reason", EndReason(status)));
   Current() = nullptr;

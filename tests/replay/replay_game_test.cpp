@@ -175,6 +175,29 @@ TEST(ReplayGame, AMissingWallTextureEndsWithItsMessage) {
   EXPECT_EQ(r.events.back().Str("reason"), "error");
 }
 
+TEST(ReplayGame, TheMenuIsShownHoveredPagedAndQuit) {
+  const ReplayResult r = RunReplay("menu", {ScriptPath("menu_quit.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  std::vector<std::string> order;
+  for (const Event& e : r.events) order.push_back(e.ev);
+  EXPECT_EQ(order, (std::vector<std::string>{"menu", "end"})) << r.Log();
+  EXPECT_EQ(r.events.back().Str("reason"), "quit");
+
+  const plat::Image main = plat::LoadImageFile(r.outDir + "/main.png");
+  const plat::Image select = plat::LoadImageFile(r.outDir + "/select.png");
+  ASSERT_EQ(main.width, 477);
+  ASSERT_EQ(main.height, 332);
+  ASSERT_EQ(select.argb.size(), main.argb.size());
+  int red = 0, differ = 0;
+  for (size_t i = 0; i < main.argb.size(); ++i) {
+    const uint32_t p = main.argb[i] & 0xFFFFFF;
+    red += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
+    differ += (p ^ (select.argb[i] & 0xFFFFFF)) != 0;
+  }
+  EXPECT_GT(red, 100);  // the pointer rests on PLAY
+  EXPECT_GT(differ, 5000);
+}
+
 TEST(ReplayGame, BadCommandLinesAndScriptsExitTwoNamingTheProblem) {
   const std::string dir = FreshFolder("bad");
   const std::string script = dir + "/bad.txt";
@@ -187,6 +210,18 @@ TEST(ReplayGame, BadCommandLinesAndScriptsExitTwoNamingTheProblem) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("bad.txt line 4"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Home"), std::string::npos) << r.err;
+
+  {
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    std::fputs("at 10100 click Label99\n", f);
+    std::fclose(f);
+  }
+  r = RunReplay("bad-control", {script});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("bad.txt line 1: the menu has no control Label99"), std::string::npos)
+      << r.err;
+  ASSERT_FALSE(r.events.empty());
+  EXPECT_EQ(r.events.back().Str("reason"), "script");
 
   r = RunReplay("bad-size", {"--size", "640by480", ScriptPath("play_default.txt")});
   EXPECT_EQ(r.status, 2);

@@ -12,7 +12,6 @@ namespace gm::forms {
 namespace {
 
 constexpr uint32_t kRepaintEveryMs = 33;  // look for changes ~30 times a second
-constexpr int kIdleWaitMs = 10;
 
 std::vector<Timer*>& Timers() {
   static auto* timers = new std::vector<Timer*>;  // outlives static windows and their timers
@@ -184,7 +183,7 @@ int Application::Run(Window& startup) {
     if (startup.Loaded() && !startup.Visible()) startup.Show();
     while (!detail::LoadedWindows().empty()) {
       // Sleep until an event arrives or a timer may be due.
-      int wait = kIdleWaitMs;
+      int wait = std::max(idleWaitMs, 0);
       if (!Timers().empty()) {
         const uint32_t now = plat::services().clock->TickCount();
         for (Timer* t : Timers()) {

@@ -264,6 +264,9 @@ class Application {
   void UnregisterTimer(Timer* t);
   // Called at the start of every turn of ProcessEvents (the replay driver's script hook).
   std::function<void()> beforeProcessEvents;
+  // The idle loop's longest sleep between turns, in real milliseconds; the replay driver, whose
+  // clock is virtual, sets 0 so waiting in the menu costs no real time.
+  int idleWaitMs = 10;
 };
 
 inline void DoEvents() {

@@ -2,11 +2,9 @@
 
 #include <epoxy/gl.h>
 
-#include <string>
-
-#include "platform/core/error.h"
 #include "platform/ddraw/gl_window.h"
 #include "platform/ddraw/surface_state.h"
+#include "platform/gl/gl_program.h"
 
 namespace gm::plat {
 
@@ -30,35 +28,10 @@ out vec4 outColor;
 void main() { outColor = texture(uTex, vUv); }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw Error(std::string("surface painter shader: ") + log);
-  }
-  return s;
-}
-
 }  // namespace
 
 QuadPainter::QuadPainter() {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) throw Error("surface painter shader: link failed");
+  program_ = CompileProgram(kVertex, kFragment, "surface painter shader");
   rectLoc_ = glGetUniformLocation(program_, "uRect");
   texRectLoc_ = glGetUniformLocation(program_, "uTexRect");
   samplerLoc_ = glGetUniformLocation(program_, "uTex");

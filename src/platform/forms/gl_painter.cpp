@@ -2,9 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include <string>
-
-#include "platform/core/error.h"
+#include "platform/gl/gl_program.h"
 
 namespace gm::forms {
 namespace {
@@ -23,21 +21,6 @@ in vec2 uv;
 out vec4 color;
 uniform sampler2D canvas;
 void main() { color = vec4(texture(canvas, uv).rgb, 1.0); })";
-
-GLuint Compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw Error(std::string("window painter: shader does not compile: ") + log);
-  }
-  return shader;
-}
 
 // Saves the state the painter touches and restores it on scope exit.
 struct SavedGlState {
@@ -80,26 +63,7 @@ struct SavedGlState {
 }  // namespace
 
 GlPainter::GlPainter() {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = 0;
-  try {
-    fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  } catch (...) {
-    glDeleteShader(vs);
-    throw;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(program_);
-    throw Error("window painter: shader program does not link");
-  }
+  program_ = plat::CompileProgram(kVertexShader, kFragmentShader, "window painter");
   GLuint vao = 0, tex = 0;
   glGenVertexArrays(1, &vao);
   glGenTextures(1, &tex);

@@ -3,9 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
-#include <string>
 
-#include "platform/core/error.h"
+#include "platform/gl/gl_program.h"
 #include "platform/render/geometry.h"
 
 namespace gm::plat {
@@ -93,38 +92,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw Error(std::string("scene shader: ") + log);
-  }
-  return s;
-}
-
 }  // namespace
 
 SceneProgram::SceneProgram() {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(program_);
-    throw Error("scene shader: link failed");
-  }
+  program_ = CompileProgram(kVertex, kFragment, "scene shader");
   auto loc = [this](const char* name) { return glGetUniformLocation(program_, name); };
   viewProj_ = loc("uViewProj");
   view_ = loc("uView");

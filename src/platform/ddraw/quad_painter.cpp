@@ -5,6 +5,7 @@
 #include "platform/ddraw/gl_window.h"
 #include "platform/ddraw/surface_state.h"
 #include "platform/gl/gl_program.h"
+#include "platform/gl/gl_texture.h"
 
 namespace gm::plat {
 
@@ -80,12 +81,7 @@ QuadPainter& PainterFor(GLWindow& window) {
 }
 
 uint32_t UploadTexture(const uint32_t* argb, int width, int height) {
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  GLuint tex = UploadArgbTexture(argb, width, height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

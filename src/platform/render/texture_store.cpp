@@ -4,18 +4,15 @@
 
 #include <algorithm>
 
+#include "platform/gl/gl_texture.h"
+
 namespace gm::plat {
 
 namespace {
 
 GLuint Upload(const uint32_t* argb, int w, int h) {
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   // Rows go up top row first, so t = 0 (v = 0 in the scene) is the bitmap's top edge.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+  GLuint tex = UploadArgbTexture(argb, w, h);
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

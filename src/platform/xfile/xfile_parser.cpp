@@ -122,26 +122,27 @@ void Parser::SkipTemplate() {
   }
 }
 
-std::string Parser::OpenObject(const std::string& type) {
-  Token t = Take();
+std::string Parser::TakeNameAndGuid(Token& next) {
+  next = Take();
   std::string name;
-  if (IsNameLike(t)) {
-    name = t.text;
-    t = Take();
+  if (IsNameLike(next)) {
+    name = next.text;
+    next = Take();
   }
-  if (t.kind == TokenKind::Guid) t = Take();
+  if (next.kind == TokenKind::Guid) next = Take();
+  return name;
+}
+
+std::string Parser::OpenObject(const std::string& type) {
+  Token t;
+  std::string name = TakeNameAndGuid(t);
   if (t.kind != TokenKind::OBrace) Fail("expected '{' to open " + type);
   return name;
 }
 
 std::string Parser::ReadReference() {
-  Token t = Take();
-  std::string name;
-  if (IsNameLike(t)) {
-    name = t.text;
-    t = Take();
-  }
-  if (t.kind == TokenKind::Guid) t = Take();
+  Token t;
+  std::string name = TakeNameAndGuid(t);
   if (t.kind != TokenKind::CBrace) Fail("expected '}' to close a reference");
   return name;
 }

@@ -47,6 +47,9 @@ class Parser {
   // After '{' of a data object: consumes the rest of it up to its '}', nested objects included.
   void SkipRest();
   void SkipTemplate();
+  // The optional name and then the optional GUID of an object or a reference; returns the name
+  // ("" without one) and leaves the token after them in next.
+  std::string TakeNameAndGuid(Token& next);
   // After the object's type name: the optional object name and GUID, then '{'.
   std::string OpenObject(const std::string& type);
   // After '{' of a reference: the name, an optional GUID and '}'.

@@ -91,12 +91,7 @@ void PrimarySurface::Blt(const Rect& destRect, const SurfacePtr& src, const Rect
   d = Rect{scale(d.left, clientW, drawW), scale(d.top, clientH, drawH),
            scale(d.right, clientW, drawW), scale(d.bottom, clientH, drawH)};
   if (d.Width() <= 0 || d.Height() <= 0) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawSource(*src, s, d, drawW, drawH);
-  window_->Swap();
-  lastSource_ = src;
-  lastSourceRect_ = s;
-  lastDest_ = d;
+  Present(src, s, d, drawW, drawH);
 }
 
 void PrimarySurface::Flip(const SurfacePtr&, int32_t) {
@@ -107,10 +102,15 @@ void PrimarySurface::Flip(const SurfacePtr&, int32_t) {
   window_->DrawableSize(drawW, drawH);
   auto& bb = backBuffers_.front();
   Rect s{0, 0, bb->Width(), bb->Height()}, d{0, 0, drawW, drawH};
+  Present(bb, s, d, drawW, drawH);
+}
+
+void PrimarySurface::Present(const SurfacePtr& src, const Rect& s, const Rect& d, int drawW,
+                             int drawH) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawSource(*bb, s, d, drawW, drawH);
+  DrawSource(*src, s, d, drawW, drawH);
   window_->Swap();
-  lastSource_ = bb;
+  lastSource_ = src;
   lastSourceRect_ = s;
   lastDest_ = d;
 }

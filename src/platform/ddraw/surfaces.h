@@ -102,7 +102,8 @@ class PrimarySurface : public SurfaceBase {
   std::vector<uint32_t>* DCPixels() override;
 
  private:
-  // Presents src's pixels (srcRect in src pixels) stretched to client rectangle dest.
+  // Draws src (see DrawSource) onto the window, shows it and remembers it for ReadPixels.
+  void Present(const SurfacePtr& src, const Rect& srcRect, const Rect& dest, int drawW, int drawH);
   // Draws src's pixels (srcRect in src pixels) stretched to dest (drawable pixels, top-left
   // origin) into the bound framebuffer of drawW x drawH pixels, after clearing it to black.
   void DrawSource(Surface& src, const Rect& srcRect, const Rect& dest, int drawW, int drawH);

@@ -18,6 +18,15 @@ Rect ResolveSourceRect(const Rect& r, int width, int height, const char* operati
   return r;
 }
 
+std::vector<uint32_t> OpaqueBlock(const std::vector<uint32_t>& pixels, int width, const Rect& r) {
+  std::vector<uint32_t> block(static_cast<size_t>(r.Width()) * r.Height());
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
+      block[static_cast<size_t>(y) * r.Width() + x] =
+          pixels[static_cast<size_t>(r.top + y) * width + r.left + x] | 0xFF000000u;
+  return block;
+}
+
 void StretchPixels(const std::vector<uint32_t>& src, int srcW, const Rect& s,
                    std::vector<uint32_t>& dst, int dstW, int dstH, const Rect& d) {
   int dw = d.Width(), dh = d.Height();

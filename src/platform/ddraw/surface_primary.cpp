@@ -53,12 +53,7 @@ void PrimarySurface::DrawSource(Surface& src, const Rect& s, const Rect& d, int 
     return;
   }
   auto* base = dynamic_cast<SurfaceBase*>(&src);
-  std::vector<uint32_t> pixels = src.ReadPixels();
-  std::vector<uint32_t> block(static_cast<size_t>(s.Width()) * s.Height());
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x)
-      block[static_cast<size_t>(y) * s.Width() + x] =
-          pixels[static_cast<size_t>(s.top + y) * base->Width() + s.left + x] | 0xFF000000u;
+  std::vector<uint32_t> block = OpaqueBlock(src.ReadPixels(), base->Width(), s);
   GLuint tex = UploadTexture(block.data(), s.Width(), s.Height());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
   PainterFor(*window_).Draw(

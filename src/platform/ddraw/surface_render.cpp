@@ -46,12 +46,7 @@ void RenderSurface::Blt(const Rect& destRect, const SurfacePtr& src, const Rect&
     return;
   }
   // Anything else goes through main memory: a texture of the source block.
-  std::vector<uint32_t> pixels = src->ReadPixels();
-  std::vector<uint32_t> block(static_cast<size_t>(s.Width()) * s.Height());
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x)
-      block[static_cast<size_t>(y) * s.Width() + x] =
-          pixels[static_cast<size_t>(s.top + y) * source->Width() + s.left + x] | 0xFF000000u;
+  std::vector<uint32_t> block = OpaqueBlock(src->ReadPixels(), source->Width(), s);
   BindForDrawing("Blt");
   GLuint tex = UploadTexture(block.data(), s.Width(), s.Height());
   PainterFor(*window_).Draw(

@@ -116,6 +116,9 @@ class PrimarySurface : public SurfaceBase {
 
 // A source rectangle: all zero means the whole surface; anything outside throws gm::Error.
 Rect ResolveSourceRect(const Rect& r, int width, int height, const char* operation);
+// Block r of a surface's pixels (width per row, top row first), made opaque: what a copy through
+// a texture draws.
+std::vector<uint32_t> OpaqueBlock(const std::vector<uint32_t>& pixels, int width, const Rect& r);
 // Nearest-neighbour stretch of a block of src into a block of dst, clipped to dst.
 void StretchPixels(const std::vector<uint32_t>& src, int srcW, const Rect& srcRect,
                    std::vector<uint32_t>& dst, int dstW, int dstH, const Rect& dstRect);

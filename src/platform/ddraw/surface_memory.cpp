@@ -1,6 +1,5 @@
 #include <string>
 
-#include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/ddraw/surfaces.h"
 
@@ -13,9 +12,7 @@ MemorySurface::MemorySurface(const SurfaceDesc& desc, std::vector<uint32_t> argb
 
 void MemorySurface::Blt(const Rect& destRect, const SurfacePtr& src, const Rect& srcRect, int32_t) {
   CheckFailPoint("Blt");
-  if (!src) throw Error("Blt: no source surface");
-  auto* source = dynamic_cast<SurfaceBase*>(src.get());
-  if (!source) throw Error("Blt: the source is not one of our surfaces");
+  SurfaceBase* source = BltSource(src);
   Rect s = ResolveSourceRect(srcRect, source->Width(), source->Height(), "Blt");
   Rect d = destRect.IsZero() ? Rect{0, 0, desc_.width, desc_.height} : destRect;
   std::vector<uint32_t> pixels;

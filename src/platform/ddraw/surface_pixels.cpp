@@ -7,6 +7,13 @@
 
 namespace gm::plat {
 
+SurfaceBase* BltSource(const SurfacePtr& src) {
+  if (!src) throw Error("Blt: no source surface");
+  auto* source = dynamic_cast<SurfaceBase*>(src.get());
+  if (!source) throw Error("Blt: the source is not one of our surfaces");
+  return source;
+}
+
 Rect ResolveSourceRect(const Rect& r, int width, int height, const char* operation) {
   if (r.IsZero()) return Rect{0, 0, width, height};
   if (r.left < 0 || r.top < 0 || r.right > width || r.bottom > height || r.left >= r.right ||

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/ddraw/surface_state.h"
 #include "platform/ddraw/surfaces.h"
@@ -26,9 +25,7 @@ void RenderSurface::BindForDrawing(const char* operation) {
 
 void RenderSurface::Blt(const Rect& destRect, const SurfacePtr& src, const Rect& srcRect, int32_t) {
   CheckFailPoint("Blt");
-  if (!src) throw Error("Blt: no source surface");
-  auto* source = dynamic_cast<SurfaceBase*>(src.get());
-  if (!source) throw Error("Blt: the source is not one of our surfaces");
+  SurfaceBase* source = BltSource(src);
   Rect s = ResolveSourceRect(srcRect, source->Width(), source->Height(), "Blt");
   Rect d = destRect.IsZero() ? Rect{0, 0, desc_.width, desc_.height} : destRect;
   if (d.Width() <= 0 || d.Height() <= 0) return;

@@ -114,6 +114,8 @@ class PrimarySurface : public SurfaceBase {
   Rect lastSourceRect_, lastDest_;
 };
 
+// The source surface of a Blt as one of ours (never null); none or another kind throws gm::Error.
+SurfaceBase* BltSource(const SurfacePtr& src);
 // A source rectangle: all zero means the whole surface; anything outside throws gm::Error.
 Rect ResolveSourceRect(const Rect& r, int width, int height, const char* operation);
 // Block r of a surface's pixels (width per row, top row first), made opaque: what a copy through

@@ -1,5 +1,6 @@
 #include "replay_run.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,10 +89,28 @@ std::string ReplayResult::Log() const {
   return s;
 }
 
-std::string FreshFolder(const std::string& name) {
+namespace {
+
+fs::path ProcessFolder() {
   const char* tmp = std::getenv("TEST_TMPDIR");
   const fs::path base = tmp && *tmp ? fs::path(tmp) : fs::temp_directory_path();
-  const fs::path dir = base / ("ghostmaze-replay-test-" + std::to_string(getpid())) / name;
+  return base / ("ghostmaze-replay-test-" + std::to_string(getpid()));
+}
+
+// The run folders stay behind only when a test failed, for a look at their logs and pictures.
+class RemoveFoldersAfterSuccess : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    if (::testing::UnitTest::GetInstance()->Passed()) fs::remove_all(ProcessFolder(), ec);
+  }
+};
+const auto* const kCleanUp = ::testing::AddGlobalTestEnvironment(new RemoveFoldersAfterSuccess);
+
+}  // namespace
+
+std::string FreshFolder(const std::string& name) {
+  const fs::path dir = ProcessFolder() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();

@@ -1,9 +1,6 @@
 #include "replay/replay_options.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "replay/replay_numbers.h"
 

@@ -80,11 +80,11 @@ class frmMain : public BDirectxEvents {
   Boolean Playing = False;
   std::string EatenBy;
 
-  // Controls.
+  // Controls, in drawing order: "LOADING..." shows over the middle of the title picture.
   forms::PictureBox& Pic;
+  forms::PictureBox& Picture1;
   forms::Label& Label2;  // "Tevrandi presents"
   forms::Label& Label1;  // "LOADING..."
-  forms::PictureBox& Picture1;
   forms::Timer enemytimer;
 
  private:

@@ -50,9 +50,9 @@ forms::Label& SplashLabel(forms::Window& w, const char* name, const char* captio
 frmMain::frmMain()
     : window_("frmMain", kTitle, kClientWidth, kClientHeight, true),
       Pic(window_.AddPictureBox("Pic")),
+      Picture1(window_.AddPictureBox("Picture1")),
       Label2(SplashLabel(window_, "Label2", "Tevrandi presents", "Microsoft Sans Serif", 420)),
-      Label1(SplashLabel(window_, "Label1", "LOADING...", "MS Sans Serif", 300)),
-      Picture1(window_.AddPictureBox("Picture1")) {
+      Label1(SplashLabel(window_, "Label1", "LOADING...", "MS Sans Serif", 300)) {
   Pic.backColor = forms::Rgb(0, 0, 0);
   Pic.bounds = {0, 0, kClientWidth, kClientHeight};
   Label1.visible = false;

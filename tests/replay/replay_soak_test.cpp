@@ -97,11 +97,14 @@ TEST(ReplaySoak, TenMinutesOfRandomPlayKeepTheSceneAndMemoryFlat) {
   // The resident size, which also holds what the allocators keep for reuse, gets a looser bound,
   // and none under the address sanitizer, whose quarantine and shadow memory swamp it.
   const size_t third = objects.size() / 3;
-  EXPECT_LE(MedianOf(heap, 2 * third, objects.size()), MedianOf(heap, third, 2 * third) + 4096)
+  // Bounds: a round's ghosts, coins and their meshes take well under a megabyte, so a leak of
+  // them would show as a steady climb (and in the object count above, exactly); the margins
+  // absorb what the GL driver's own buffers hold at one round start and not at another.
+  EXPECT_LE(MedianOf(heap, 2 * third, objects.size()), MedianOf(heap, third, 2 * third) + 8192)
       << r.out;
 #ifndef __SANITIZE_ADDRESS__
   EXPECT_LE(MedianOf(resident, 2 * third, objects.size()),
-            MedianOf(resident, third, 2 * third) + 16 * 1024)
+            MedianOf(resident, third, 2 * third) + 32 * 1024)
       << r.out;
 #endif
   std::printf("%s", r.out.c_str());

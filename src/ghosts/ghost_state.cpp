@@ -9,7 +9,7 @@ GhostState& Ghosts() {
 
 void ResetGhostSlot(GhostState& state, int slot) {
   state.EnemyActive.at(slot) = True;
-  state.EnemyDir.at(slot) = "N";
+  state.EnemyDir.at(slot).assign(1, 'N');  // not = "N": GCC 12 warns falsely (-Wrestrict) there
   state.EnemyArrived.at(slot) = True;
 }
 

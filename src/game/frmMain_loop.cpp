@@ -98,11 +98,15 @@ void frmMain::Cleanup() {
     level.GhostMeshes[g].reset();
   }
   GameState& game = Game();
-  for (auto* sound : {&game.IntroSound, &game.DingSound, &game.EatenSound, &game.CompleteSound})
-    sound->reset();
-  for (auto* sound :
-       {&game.IntroSound3D, &game.DingSound3D, &game.EatenSound3D, &game.CompleteSound3D})
-    sound->reset();
+  // Each effect's 2D buffer, then its 3D buffer: Intro, Ding, Eaten, Complete.
+  game.IntroSound.reset();
+  game.IntroSound3D.reset();
+  game.DingSound.reset();
+  game.DingSound3D.reset();
+  game.EatenSound.reset();
+  game.EatenSound3D.reset();
+  game.CompleteSound.reset();
+  game.CompleteSound3D.reset();
   if (engine_) engine_->SetEvents(nullptr);
   plat::ShowCursor(true);
   forms::Application::Instance().End(0);

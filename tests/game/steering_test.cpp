@@ -184,5 +184,55 @@ TEST_F(SteeringTest, QWASMoveAndTurnTheYellowGhost) {
   EXPECT_EQ(ghost.GetPosition(Scene()).x, moved.x);
 }
 
+// Buffers that write their name into a shared log when they are released.
+struct ReleaseLog {
+  std::vector<std::string> names;
+};
+class LoggedSound : public CountingSound {
+ public:
+  LoggedSound(ReleaseLog& log, std::string n) : log_(log) { name = std::move(n); }
+  ~LoggedSound() override { log_.names.push_back(name); }
+
+ private:
+  ReleaseLog& log_;
+};
+class LoggedSound3D : public plat::Sound3DBuffer {
+ public:
+  LoggedSound3D(ReleaseLog& log, std::string n) : log_(log), name_(std::move(n)) {}
+  ~LoggedSound3D() override { log_.names.push_back(name_); }
+  void SetPosition(float, float, float, int32_t) override {}
+  void SetVelocity(float, float, float, int32_t) override {}
+  void GetPosition(float& x, float& y, float& z) const override { x = y = z = 0; }
+
+ private:
+  ReleaseLog& log_;
+  std::string name_;
+};
+
+TEST_F(SteeringTest, CleanupReleasesEachEffectsPairInTurnAndEndsTheGame) {
+  ReleaseLog log;
+  GameState& game = Game();
+  game.IntroSound = std::make_shared<LoggedSound>(log, "Intro");
+  game.IntroSound3D = std::make_shared<LoggedSound3D>(log, "Intro3D");
+  game.DingSound = std::make_shared<LoggedSound>(log, "Ding");
+  game.DingSound3D = std::make_shared<LoggedSound3D>(log, "Ding3D");
+  game.EatenSound = std::make_shared<LoggedSound>(log, "Eaten");
+  game.EatenSound3D = std::make_shared<LoggedSound3D>(log, "Eaten3D");
+  game.CompleteSound = std::make_shared<LoggedSound>(log, "Complete");
+  game.CompleteSound3D = std::make_shared<LoggedSound3D>(log, "Complete3D");
+  int status = -1;
+  try {
+    form->Cleanup();
+  } catch (const EndGame& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> expected = {"Intro", "Intro3D", "Ding",     "Ding3D",
+                                             "Eaten", "Eaten3D", "Complete", "Complete3D"};
+  EXPECT_EQ(log.names, expected);
+  EXPECT_FALSE(Level().CellFrames.at(0, 0));
+  EXPECT_FALSE(Level().GhostFrames[0]);
+}
+
 }  // namespace
 }  // namespace gm

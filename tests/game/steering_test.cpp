@@ -83,6 +83,40 @@ TEST_F(SteeringTest, OpposingKeysCancel) {
   EXPECT_NEAR(form->Heading, 0, 1e-6);
 }
 
+TEST_F(SteeringTest, EachSteeringKeyActsOncePerStep) {
+  struct Case {
+    const char* key;
+    int vk;
+    float heading, pitch, x, eye;
+  };
+  // From the round start at (150, 25, 90) looking along +x, one step with the key held.
+  const Case cases[] = {
+      {"Left", plat::vk::Left, static_cast<float>(0 + 0.05), 0, 150, 25},
+      {"Right", plat::vk::Right, static_cast<float>(0 - 0.05), 0, 150, 25},
+      {"Up", plat::vk::Up, 0, 0, 155, 25},
+      {"Down", plat::vk::Down, 0, 0, 145, 25},
+      {"Page Up", plat::vk::PageUp, 0, static_cast<float>(0 - 0.01), 150, 25},
+      {"Page Down", plat::vk::PageDown, 0, static_cast<float>(0 + 0.01), 150, 25},
+      {"Z", plat::vk::Z, 0, 0, 150, 25.5f},
+      {"X", plat::vk::X, 0, 0, 150, 24.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    form->RoundStart();
+    GhostsFarAway();
+    CoinsFarAway();
+    fakes.keys.ReleaseAll();
+    fakes.keys.Press(c.vk);
+    form->SteerPlayer();
+    EXPECT_EQ(form->Heading, c.heading);
+    EXPECT_EQ(form->Pitch, c.pitch);
+    const Vector p = CameraPos();
+    EXPECT_NEAR(p.x, c.x, 1e-4);
+    EXPECT_NEAR(p.z, 90, 1e-4);
+    EXPECT_EQ(p.y, c.eye);
+  }
+}
+
 TEST_F(SteeringTest, WalkingIntoAWallStopsFiveAndAHalfFromIt) {
   // The block at cell (2, 0) has its high-z face on z = 60; walk toward -z at it.
   form->Heading = static_cast<float>(-3.14159265358979 / 2);

@@ -1,9 +1,29 @@
 // Ghost Maze: a first-person maze with coins and four wandering ghosts.
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/menu_hookup.h"
 #include "game/run_game.h"
 #include "platform/services/services.h"
 
-int main() {
+int main(int argc, char** argv) {
+  using gm::app::CommandLine;
+  const CommandLine line = gm::app::ParseCommandLine(argc, argv);
+  switch (line.action) {
+    case CommandLine::Action::ShowHelp:
+      std::fputs(gm::app::UsageText("ghostmaze").c_str(), stdout);
+      return 0;
+    case CommandLine::Action::ShowVersion:
+      std::fputs(gm::app::VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::BadUsage:
+      std::fprintf(stderr, "ghostmaze: %s\n%s", line.problem.c_str(),
+                   gm::app::UsageText("ghostmaze").c_str());
+      return 2;
+    case CommandLine::Action::Play:
+      break;
+  }
   gm::plat::InstallDefaultServices();
+  if (line.appDir) gm::plat::UseAppFolder(*line.appDir);
   return gm::RunGame(gm::HookUpMenu);
 }

@@ -49,6 +49,10 @@ void InstallDefaultServices() {
   FillWithRealServices(services());
 }
 
+void UseAppFolder(const std::string& folder) {
+  services().appFolder = WithoutTrailingSeparator(folder);
+}
+
 std::string AppPath(const std::string& backslashPath) {
   std::string path = backslashPath;
   for (char& c : path) {

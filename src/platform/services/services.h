@@ -74,17 +74,29 @@ Services& services();
 // $GHOSTMAZE_APP_DIR if set, else the executable's folder when it holds Maps/, else the
 // installed data folder.
 void InstallDefaultServices();
+// Makes folder the application folder (the command line's choice, as $GHOSTMAZE_APP_DIR).
+void UseAppFolder(const std::string& folder);
 
 // Joins the application folder with a path written with backslashes as the old game wrote them
 // ("\Maps\Map1.mzr"): the separators become the platform's.
 std::string AppPath(const std::string& backslashPath);
 
 // Convenience wrappers used by game code.
-inline uint32_t TickCount() { return services().clock->TickCount(); }
-inline double Timer() { return services().clock->Seconds(); }
-inline int16_t GetKeyState(int vk) { return services().keys->GetKeyState(vk); }
-inline int ShowCursor(bool show) { return services().cursor->ShowCursor(show); }
-inline const std::string& AppFolder() { return services().appFolder; }
+inline uint32_t TickCount() {
+  return services().clock->TickCount();
+}
+inline double Timer() {
+  return services().clock->Seconds();
+}
+inline int16_t GetKeyState(int vk) {
+  return services().keys->GetKeyState(vk);
+}
+inline int ShowCursor(bool show) {
+  return services().cursor->ShowCursor(show);
+}
+inline const std::string& AppFolder() {
+  return services().appFolder;
+}
 
 // Windows virtual-key codes used by the game.
 namespace vk {

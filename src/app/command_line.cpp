@@ -1,0 +1,97 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <span>
+
+#ifndef GHOSTMAZE_VERSION
+#define GHOSTMAZE_VERSION "unknown"
+#endif
+
+namespace gm::app {
+
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Option {
+  const char* name;      // "--app-dir"
+  const char* argument;  // the value's placeholder in the usage ("DIR"), or nullptr for none
+  const char* help;
+  void (*apply)(CommandLine& line, const std::string& value);
+};
+
+// Every option the game knows, in the order the usage lists them.
+constexpr Option kOptions[] = {
+    {"--app-dir", "DIR", "read maps, graphics and sounds from DIR (as GHOSTMAZE_APP_DIR does)",
+     [](CommandLine& c, const std::string& v) { c.appDir = v; }},
+    {"--help", nullptr, "print this help and exit",
+     [](CommandLine& c, const std::string&) { c.action = Action::ShowHelp; }},
+    {"--version", nullptr, "print the version and exit",
+     [](CommandLine& c, const std::string&) { c.action = Action::ShowVersion; }},
+};
+
+const Option* FindOption(const std::string& name) {
+  for (const Option& o : kOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+CommandLine Bad(std::string problem) {
+  CommandLine c;
+  c.action = Action::BadUsage;
+  c.problem = std::move(problem);
+  return c;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  const std::span<const char* const> args(argv + 1, argc > 1 ? argc - 1 : 0);
+  for (size_t i = 0; i < args.size() && line.action == Action::Play; ++i) {
+    const std::string arg = args[i];
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const Option* option = arg.starts_with("--") ? FindOption(name) : nullptr;
+    if (!option) {
+      if (arg.starts_with("-")) return Bad("unknown option " + name);
+      return Bad("unexpected argument " + arg);
+    }
+    std::string value;
+    if (option->argument) {
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return Bad(name + " needs a value (" + option->argument + ")");
+      }
+      if (value.empty()) return Bad(name + " needs a value (" + option->argument + ")");
+    } else if (equals != std::string::npos) {
+      return Bad(name + " takes no value");
+    }
+    option->apply(line, value);
+  }
+  return line;
+}
+
+std::string UsageText(const std::string& program) {
+  std::string text = "Usage: " + program + " [OPTION]...\n" +
+                     "A first-person maze with coins and four wandering ghosts.\n\nOptions:\n";
+  for (const Option& o : kOptions) {
+    std::string left =
+        std::string("  ") + o.name + (o.argument ? std::string(" ") + o.argument : "");
+    left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+    text += left + o.help + "\n";
+  }
+  text +=
+      "\nEnvironment:\n"
+      "  GHOSTMAZE_APP_DIR   the folder holding Maps/, Graphics/ and Audio/\n";
+  return text;
+}
+
+std::string VersionText() {
+  return std::string("ghostmaze ") + GHOSTMAZE_VERSION + "\n";
+}
+
+}  // namespace gm::app

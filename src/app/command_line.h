@@ -1,0 +1,27 @@
+// The game's command line: a table of options (command_line.cpp) read into one struct.
+// Adding an option is one row in the table and, when it carries a setting, one field here.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace gm::app {
+
+struct CommandLine {
+  enum class Action { Play, ShowHelp, ShowVersion, BadUsage };
+  Action action = Action::Play;
+  std::string problem;                // BadUsage: what was wrong, e.g. "unknown option --fast"
+  std::optional<std::string> appDir;  // --app-dir DIR
+};
+
+// Reads argv[1..argc-1]. Options with a value take it as the next argument or after '='
+// (--app-dir DIR, --app-dir=DIR). The first --help or --version wins over what follows.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The usage text printed by --help and, on stderr, after a bad command line.
+std::string UsageText(const std::string& program);
+
+// The text printed by --version.
+std::string VersionText();
+
+}  // namespace gm::app

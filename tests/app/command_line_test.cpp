@@ -1,0 +1,68 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace gm::app {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "ghostmaze");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+struct Case {
+  std::vector<const char*> args;
+  Action action;
+  const char* appDir;   // nullptr: not given
+  const char* problem;  // a part of the problem text, for BadUsage
+};
+
+TEST(CommandLine, ReadsEachOptionAndRejectsWhatItDoesNotKnow) {
+  const Case cases[] = {
+      {{}, Action::Play, nullptr, nullptr},
+      {{"--help"}, Action::ShowHelp, nullptr, nullptr},
+      {{"--version"}, Action::ShowVersion, nullptr, nullptr},
+      {{"--app-dir", "/opt/maze"}, Action::Play, "/opt/maze", nullptr},
+      {{"--app-dir=/opt/maze"}, Action::Play, "/opt/maze", nullptr},
+      {{"--app-dir", "a", "--app-dir", "b"}, Action::Play, "b", nullptr},
+      // What follows --help is not read, so a typo after it does not hide the help.
+      {{"--help", "--bogus"}, Action::ShowHelp, nullptr, nullptr},
+      {{"--bogus"}, Action::BadUsage, nullptr, "unknown option --bogus"},
+      {{"--bogus=1"}, Action::BadUsage, nullptr, "unknown option --bogus"},
+      {{"-h"}, Action::BadUsage, nullptr, "unknown option -h"},
+      {{"Map1.mzr"}, Action::BadUsage, nullptr, "unexpected argument Map1.mzr"},
+      {{"--app-dir"}, Action::BadUsage, nullptr, "--app-dir needs a value (DIR)"},
+      {{"--app-dir="}, Action::BadUsage, nullptr, "--app-dir needs a value"},
+      {{"--help=yes"}, Action::BadUsage, nullptr, "--help takes no value"},
+      // A value that looks like an option is still the value: folders may start with '-'.
+      {{"--app-dir", "--help"}, Action::Play, "--help", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    const CommandLine line = Parse(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.appDir.has_value(), c.appDir != nullptr);
+    if (c.appDir && line.appDir) {
+      EXPECT_EQ(*line.appDir, c.appDir);
+    }
+    if (c.problem) {
+      EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+    }
+  }
+}
+
+TEST(CommandLine, UsageListsEveryOptionAndTheEnvironment) {
+  const std::string usage = UsageText("ghostmaze");
+  EXPECT_EQ(usage.rfind("Usage: ghostmaze [OPTION]...\n", 0), 0u) << usage;
+  for (const char* name : {"--app-dir DIR", "--help", "--version", "GHOSTMAZE_APP_DIR"})
+    EXPECT_NE(usage.find(name), std::string::npos) << name << " in\n" << usage;
+}
+
+}  // namespace
+}  // namespace gm::app

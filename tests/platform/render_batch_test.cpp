@@ -21,7 +21,7 @@ class RenderBatch : public ::testing::TestWithParam<int> {};
 
 TEST_P(RenderBatch, MergedFramesShowTheirChangesOnTheNextFrame) {
   Display d(64, 64);
-  // Many idle siblings (as a map's cell frames) take the scan through its parallel path.
+  // Many idle siblings (as a map's cell frames): only the changed one is looked at.
   for (int i = 0; i < GetParam(); ++i) d.d3drm->CreateFrame(d.scene);
   MeshPtr mesh = d.Square(-1, 1, 10, 1, 0, 0);
   FramePtr piece = d.AddFrameWith(mesh);
@@ -46,6 +46,62 @@ TEST_P(RenderBatch, MergedFramesShowTheirChangesOnTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Siblings, RenderBatch, ::testing::Values(0, 40000));
+
+// Two caches read one scene: the whole scene, and a group frame of it rendered on its own. Each
+// sees every change, also changes the other has already read, and a frame changed and then
+// removed before the next frame.
+TEST(RenderBatchShared, TwoCachesOfOneSceneEachSeeEveryChange) {
+  Display d(64, 64);
+  FramePtr group = d.d3drm->CreateFrame(d.scene);
+  group->AddLight(d.ambient);  // lit on its own too
+  for (int i = 0; i < 100; ++i) d.d3drm->CreateFrame(group);
+  MeshPtr red = d.Square(-1, 1, 10, 1, 0, 0), green = d.Square(-1, 1, 10, 0, 1, 0);
+  FramePtr left = d.d3drm->CreateFrame(group), right = d.d3drm->CreateFrame(group);
+  left->AddVisual(red);
+  right->AddVisual(green);
+  left->SetPosition(d.scene.get(), -3, 0, 0);
+  right->SetPosition(d.scene.get(), 3, 0, 0);
+  auto frameOf = [&](const FramePtr& root) {
+    d.viewport->Clear(rm::CLEAR_TARGET | rm::CLEAR_ZBUFFER);
+    d.viewport->Render(root);
+    d.device->Update();
+    return d.back->ReadPixels();
+  };
+  for (int i = 0; i < 100; ++i) {
+    frameOf(d.scene);
+    frameOf(group);
+  }
+  for (const FramePtr& root : {d.scene, group}) {
+    auto px = frameOf(root);
+    SCOPED_TRACE(root == group ? "group" : "scene");
+    EXPECT_TRUE(Near(d.At(px, 13, 32), 0xFF0000));
+    EXPECT_TRUE(Near(d.At(px, 51, 32), 0x00FF00));
+  }
+
+  // Read by the group's cache first, then by the scene's.
+  left->SetPosition(d.scene.get(), 0, 0, 0);
+  for (const FramePtr& root : {group, d.scene}) {
+    auto px = frameOf(root);
+    SCOPED_TRACE(root == group ? "group" : "scene");
+    EXPECT_TRUE(Near(d.At(px, 13, 32), 0x000000));
+    EXPECT_TRUE(Near(d.At(px, 32, 32), 0xFF0000));
+  }
+  // Changed, then removed before anything is drawn; a new frame takes its place.
+  right->SetPosition(d.scene.get(), 0, 3, 0);
+  group->DeleteChild(right);
+  right.reset();
+  FramePtr again = d.d3drm->CreateFrame(group);
+  again->AddVisual(green);
+  again->SetPosition(d.scene.get(), -3, 0, 0);
+  for (const FramePtr& root : {d.scene, group}) {
+    auto px = frameOf(root);
+    SCOPED_TRACE(root == group ? "group" : "scene");
+    EXPECT_TRUE(Near(d.At(px, 51, 32), 0x000000));
+    EXPECT_TRUE(Near(d.At(px, 32, 13), 0x000000));
+    EXPECT_TRUE(Near(d.At(px, 13, 32), 0x00FF00));
+    EXPECT_TRUE(Near(d.At(px, 32, 32), 0xFF0000));
+  }
+}
 
 TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTexturesAreReadOncePerPath) {
   namespace fs = std::filesystem;

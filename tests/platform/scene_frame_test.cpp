@@ -1,6 +1,7 @@
 // Frame transforms: the cases the game's numbers depend on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -281,6 +282,59 @@ TEST(FrameTest, ChangeStampsReachAncestorsOnly) {
     EXPECT_GT(s.b->changeStamp, before);
     EXPECT_EQ(s.root->subtreeStamp, s.b->changeStamp);
   }
+}
+
+// What a reader finds in a parent's child log since the position it read up to.
+std::vector<std::pair<const Frame*, ChildLog::Kind>> ReadLog(const Frame& parent, uint64_t& at) {
+  const ChildLog& log = parent.ChildChanges();
+  std::vector<std::pair<const Frame*, ChildLog::Kind>> out;
+  for (uint64_t i = std::max(at, log.Begin()); i < log.End(); ++i)
+    out.push_back({log.At(i).frame, log.At(i).kind});
+  at = log.End();
+  log.MarkRead(at);
+  return out;
+}
+
+TEST(FrameTest, ChildLogNamesEachChangedAddedAndRemovedChildOncePerRead) {
+  using K = ChildLog::Kind;
+  using Log = std::vector<std::pair<const Frame*, K>>;
+  Scene s;
+  FramePtr leaf = Frame::Create(s.a);
+  uint64_t first = 0, second = 0;
+  ReadLog(*s.root, first);
+  ReadLog(*s.root, second);
+
+  // Three changes of one child and one below another child before the next read: one entry
+  // each, the grandchild as its parent's change.
+  for (int i = 0; i < 3; ++i) s.b->SetPosition(nullptr, float(i), 0, 0);
+  leaf->AddRotation(CombineType::Before, 0, 1, 0, 0.1f);
+  EXPECT_EQ(ReadLog(*s.root, first), (Log{{s.b.get(), K::Changed}, {s.a.get(), K::Changed}}));
+  // Once one reader has read it, a new change is logged again; the slower reader gets both.
+  s.b->SetPosition(nullptr, 9, 0, 0);
+  EXPECT_EQ(ReadLog(*s.root, first), (Log{{s.b.get(), K::Changed}}));
+  EXPECT_EQ(ReadLog(*s.root, second),
+            (Log{{s.b.get(), K::Changed}, {s.a.get(), K::Changed}, {s.b.get(), K::Changed}}));
+
+  // A child changed and then removed, another added: in order, the removal last.
+  FramePtr added = Frame::Create(s.root);
+  s.b->SetPosition(nullptr, 1, 1, 1);
+  s.root->DeleteChild(s.b);
+  EXPECT_EQ(ReadLog(*s.root, first),
+            (Log{{added.get(), K::Added}, {s.b.get(), K::Changed}, {s.b.get(), K::Removed}}));
+  // Moving a child to another parent removes it here and adds it there.
+  uint64_t atA = 0;
+  ReadLog(*s.a, atA);
+  s.a->AddChild(added);
+  EXPECT_EQ(ReadLog(*s.root, first), (Log{{added.get(), K::Removed}, {s.a.get(), K::Changed}}));
+  EXPECT_EQ(ReadLog(*s.a, atA), (Log{{added.get(), K::Added}}));
+
+  // A reader far behind finds its position dropped once the log outgrows its children.
+  for (int i = 0; i < 2000; ++i) {
+    s.a->SetPosition(nullptr, float(i), 0, 0);
+    ReadLog(*s.root, first);
+  }
+  EXPECT_GT(s.root->ChildChanges().Begin(), second);
+  EXPECT_LT(s.root->ChildChanges().End() - s.root->ChildChanges().Begin(), 300u);
 }
 
 TEST(FrameTest, VisualsLightsAndOverride) {

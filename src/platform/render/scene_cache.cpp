@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "platform/render/scene_program.h"
 
@@ -111,91 +110,84 @@ void SceneCache::SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWor
     if (first || moved || contentsChanged) Place(n, first);
   }
   n.subtreeStamp = f.subtreeStamp;
-  const auto& kids = f.Children();
-  const size_t count = kids.size();
-  if (count != n.children.size()) SyncChildren(n, f);
-  if (!moved && count >= kParallelScanMin) {
-    // A frame with a whole map of children (one per cell): reading every child's stamp is bound
-    // by memory latency, so several threads look for the few that changed.
-    bool reordered = false;
-    std::vector<size_t> changed = ScanChildren(kids, n.children, reordered);
-    if (reordered) {
-      SyncChildren(n, f);
-      changed = ScanChildren(kids, n.children, reordered);
-    }
-    for (size_t i : changed) {
-      SceneChild& child = n.children[i];
-      SyncNode(*child.node, *kids[i], n.world, n.alpha, false);
-      child.subtreeStamp = child.node->subtreeStamp;
-    }
-    return;
-  }
-  constexpr size_t kAhead = 64;  // frames are scattered in memory: ask for them early
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&kids[i + kAhead]->subtreeStamp);
-    const Frame& cf = *kids[i];
-    if (n.children[i].frame != &cf) SyncChildren(n, f);  // reordered: match them again
-    SceneChild& child = n.children[i];
-    if (!moved && cf.subtreeStamp == child.subtreeStamp) continue;  // nothing changed there
-    SyncNode(*child.node, cf, n.world, n.alpha, moved);
-    child.subtreeStamp = child.node->subtreeStamp;
-  }
+  SyncChildren(n, f, moved);
 }
 
-std::vector<size_t> SceneCache::ScanChildren(const std::vector<FramePtr>& kids,
-                                             const std::vector<SceneChild>& seen, bool& reordered) {
-  const size_t count = kids.size();
-  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kScanThreads);
-  std::vector<std::vector<size_t>> found(threads);
-  std::vector<char> mismatch(threads, 0);
-  auto scan = [&](size_t t) {
-    size_t begin = count * t / threads, end = count * (t + 1) / threads;
-    for (size_t i = begin; i < end; ++i) {
-      if (i + 32 < end) __builtin_prefetch(&kids[i + 32]->subtreeStamp);
-      const Frame* f = kids[i].get();
-      if (f != seen[i].frame) {
-        mismatch[t] = 1;
-        return;
+void SceneCache::SyncChild(SceneNode& n, SceneNode& child, const Frame& cf, bool moved) {
+  child.visitPass = pass_;
+  SyncNode(child, cf, n.world, n.alpha, moved);
+}
+
+void SceneCache::SyncChildren(SceneNode& n, const Frame& f, bool moved) {
+  const ChildLog& log = f.ChildChanges();
+  if (!n.childrenKnown || n.logRead < log.Begin()) {
+    CompareAllChildren(n, f, moved);
+  } else {
+    // Replayed in order, so that a child removed and another added at the same address (or the
+    // same child removed and added again) ends as the frame's children are now. Only children
+    // still there are read: a removed one may no longer exist.
+    std::vector<const Frame*> touched;
+    for (uint64_t i = n.logRead; i < log.End(); ++i) {
+      const ChildLog::Entry& e = log.At(i);
+      auto it = n.children.find(e.frame);
+      if (e.kind == ChildLog::Kind::Removed) {
+        if (it != n.children.end()) {
+          Detach(*it->second);
+          n.children.erase(it);
+        }
+        continue;
       }
-      if (f->subtreeStamp != seen[i].subtreeStamp) found[t].push_back(i);
+      if (it == n.children.end()) {
+        if (e.kind != ChildLog::Kind::Added) continue;  // never seen here: nothing to update
+        it = n.children.emplace(e.frame, std::make_unique<SceneNode>()).first;
+      }
+      if (!moved) touched.push_back(e.frame);
     }
-  };
-  std::vector<std::thread> workers;
-  for (size_t t = 1; t < threads; ++t) workers.emplace_back(scan, t);
-  scan(0);
-  for (auto& w : workers) w.join();
-  std::vector<size_t> changed;
-  for (size_t t = 0; t < threads; ++t) {
-    reordered = reordered || mismatch[t];
-    changed.insert(changed.end(), found[t].begin(), found[t].end());
+    if (moved) {
+      // Every child's world transform follows ours.
+      for (const auto& k : f.Children()) {
+        auto it = n.children.find(k.get());
+        if (it != n.children.end()) SyncChild(n, *it->second, *k, true);
+      }
+    } else {
+      // Looked up again: a later entry may have removed it. A node stays in the map only while
+      // its frame is a child, so the frames found are alive.
+      for (const Frame* frame : touched) {
+        auto it = n.children.find(frame);
+        if (it != n.children.end() && it->second->visitPass != pass_)
+          SyncChild(n, *it->second, *frame, false);
+      }
+    }
   }
-  return changed;
+  n.childrenKnown = true;
+  n.logRead = log.End();
+  log.MarkRead(n.logRead);
 }
 
-void SceneCache::SyncChildren(SceneNode& n, const Frame& f) {
+void SceneCache::CompareAllChildren(SceneNode& n, const Frame& f, bool moved) {
+  const uint64_t mark = ++compareMark_;
+  constexpr size_t kAhead = 64;  // frames are scattered in memory: ask for them early
   const auto& kids = f.Children();
-  bool same = kids.size() == n.children.size();
-  for (size_t i = 0; same && i < kids.size(); ++i) same = kids[i].get() == n.children[i].frame;
-  if (same) return;
-  std::unordered_map<const Frame*, std::unique_ptr<SceneNode>> old;
-  old.reserve(n.children.size());
-  for (auto& c : n.children) old[c.frame] = std::move(c.node);
-  n.children.clear();
   n.children.reserve(kids.size());
-  for (const auto& k : kids) {
-    SceneChild child;
-    child.frame = k.get();
-    auto it = old.find(k.get());
-    if (it != old.end()) {
-      child.node = std::move(it->second);
-      child.subtreeStamp = child.node->subtreeStamp;
-      old.erase(it);
-    } else {
-      child.node = std::make_unique<SceneNode>();
-    }
-    n.children.push_back(std::move(child));
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (i + kAhead < kids.size()) __builtin_prefetch(&kids[i + kAhead]->subtreeStamp);
+    const Frame& cf = *kids[i];
+    auto [it, added] = n.children.try_emplace(&cf);
+    if (added) it->second = std::make_unique<SceneNode>();
+    SceneNode& child = *it->second;
+    child.compareMark = mark;
+    if (moved || cf.subtreeStamp != child.subtreeStamp || cf.changeStamp != child.stamp)
+      SyncChild(n, child, cf, moved);
   }
-  for (auto& [frame, node] : old) Detach(*node);
+  if (n.children.size() == kids.size()) return;
+  for (auto it = n.children.begin(); it != n.children.end();) {
+    if (it->second->compareMark == mark) {
+      ++it;
+      continue;
+    }
+    Detach(*it->second);
+    it = n.children.erase(it);
+  }
 }
 
 void SceneCache::MeshFacts(const Mesh& mesh, Vec3& min, Vec3& max, bool& ownAlpha) {
@@ -351,7 +343,7 @@ void SceneCache::SetLights(SceneNode& n) {
 }
 
 void SceneCache::Detach(SceneNode& n) {
-  for (auto& c : n.children) Detach(*c.node);
+  for (auto& [frame, child] : n.children) Detach(*child);
   if (n.chunk >= 0) RemoveFromChunk(n);
   if (n.dynamic) RemoveDynamic(n);
   n.lights.clear();

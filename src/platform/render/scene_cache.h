@@ -1,5 +1,6 @@
 // The renderer's mirror of a frame tree. One pass per rendered frame walks only the subtrees
-// whose stamps moved. Frames that do not change are merged into static chunks (a spatial grid,
+// whose stamps moved, and under each frame only the children its child log names since the last
+// pass (a map's cell frame holds hundreds of thousands of children, of which one or two move). Frames that do not change are merged into static chunks (a spatial grid,
 // one vertex buffer per chunk with one range per texture); frames that changed recently are
 // dynamic and drawn from world-space copies rebuilt when they change. A dynamic frame that stays
 // still for a while is merged again; a merged frame that changes leaves its chunk.
@@ -15,17 +16,6 @@
 
 namespace gm::plat {
 
-struct SceneNode;
-
-// A child as its parent's pass sees it: kept contiguous, with the stamps last seen, so that a
-// pass over a frame with many children touches each child frame once and no child node.
-// A frame's own change also moves its subtree stamp, so that one stamp tells both.
-struct SceneChild {
-  const Frame* frame = nullptr;
-  uint64_t subtreeStamp = 0;
-  std::unique_ptr<SceneNode> node;
-};
-
 struct SceneNode {
   const Frame* frame = nullptr;
   uint64_t stamp = 0, subtreeStamp = 0;
@@ -34,7 +24,11 @@ struct SceneNode {
   std::vector<MeshPtr> meshes;
   std::vector<uint64_t> meshStamps;
   std::vector<LightPtr> lights;
-  std::vector<SceneChild> children;
+  std::unordered_map<const Frame*, std::unique_ptr<SceneNode>> children;
+  uint64_t logRead = 0;        // how far the frame's child log has been replayed
+  bool childrenKnown = false;  // false: the children are compared in full on the next pass
+  uint64_t visitPass = 0;      // the pass that last synced this node
+  uint64_t compareMark = 0;    // the last full comparison of its parent's children that saw it
   Vec3 min{0, 0, 0}, max{0, 0, 0};
   bool hasGeometry = false, translucent = false, dynamic = false;
   int chunk = -1;      // the chunk it is merged into
@@ -67,8 +61,6 @@ class SceneCache {
   static constexpr uint64_t kStablePasses = 90;
   // Vertex buffers kept for chunks out of view, at most.
   static constexpr size_t kMaxResidentChunks = 256;
-  // Child lists at least this long are scanned for changes by up to kScanThreads threads.
-  static constexpr size_t kParallelScanMin = 32768, kScanThreads = 8;
 
   explicit SceneCache(const FramePtr& root);
   ~SceneCache();  // with the context current
@@ -95,12 +87,15 @@ class SceneCache {
   void EvictChunks();
 
  private:
-  void SyncChildren(SceneNode& n, const Frame& f);
-  // Indices of the children whose subtree changed; reordered when the list no longer matches.
-  static std::vector<size_t> ScanChildren(const std::vector<FramePtr>& kids,
-                                          const std::vector<SceneChild>& seen, bool& reordered);
+  // Brings n's children up to date: the ones the frame's child log names since the last pass, or
+  // all of them when n moved, is new or the log no longer reaches back to the last pass.
+  void SyncChildren(SceneNode& n, const Frame& f, bool moved);
+  // Matches every child against the nodes held, creating and detaching as needed; syncs those
+  // that changed (all of them when moved).
+  void CompareAllChildren(SceneNode& n, const Frame& f, bool moved);
   void SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWorld, float parentAlpha,
                 bool parentChanged);
+  void SyncChild(SceneNode& n, SceneNode& child, const Frame& cf, bool moved);
   // Re-reads a node's transform and contents; true when its world transform or alpha moved.
   bool Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld, float parentAlpha,
                bool& contentsChanged);
@@ -120,7 +115,7 @@ class SceneCache {
   std::weak_ptr<Frame> root_;
   Matrix4 rootParentWorld_;
   SceneNode rootNode_;
-  uint64_t pass_ = 0;
+  uint64_t pass_ = 0, compareMark_ = 0;
   std::vector<SceneChunk> chunks_;
   std::unordered_map<uint64_t, int> chunkIndex_;
   std::vector<SceneNode*> dynamic_, lightNodes_;

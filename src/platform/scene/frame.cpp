@@ -22,13 +22,38 @@ FramePtr Frame::Create(const FramePtr& parent) {
 
 Frame::~Frame() = default;
 
+uint64_t ChildLog::Append(const Frame* child, Kind kind, size_t childCount) {
+  // Room for a few passes' worth of changes; older entries only serve readers far behind.
+  const size_t cap = std::max<size_t>(256, 2 * childCount);
+  if (entries_.size() >= cap) {
+    const size_t drop = entries_.size() - cap / 2;
+    entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(drop));
+    base_ += drop;
+  }
+  entries_.push_back({child, kind});
+  return End() - 1;
+}
+
 void Frame::Changed() {
   changeStamp = NextChangeStamp();
   MarkSubtree(changeStamp);
 }
 
+void Frame::LogInParent(Frame& parent, ChildLog::Kind kind) {
+  ChildLog& log = parent.childLog_;
+  if (kind == ChildLog::Kind::Changed && log.Unread(loggedAt_)) return;
+  loggedAt_ = log.Append(this, kind, parent.children_.size());
+  if (kind == ChildLog::Kind::Removed) loggedAt_ = ChildLog::kNone;
+}
+
 void Frame::MarkSubtree(uint64_t stamp) {
-  for (Frame* f = this; f; f = f->parent_.lock().get()) f->subtreeStamp = stamp;
+  subtreeStamp = stamp;
+  Frame* child = this;
+  for (FramePtr p = parent_.lock(); p; p = p->parent_.lock()) {
+    p->subtreeStamp = stamp;
+    child->LogInParent(*p, ChildLog::Kind::Changed);
+    child = p.get();
+  }
 }
 
 void Frame::AddChild(const FramePtr& child) {
@@ -42,6 +67,7 @@ void Frame::AddChild(const FramePtr& child) {
   child->parent_ = weak_from_this();
   child->index_in_parent_ = children_.size();
   children_.push_back(child);
+  child->LogInParent(*this, ChildLog::Kind::Added);
   child->Changed();  // its world transform changed; also marks this subtree
 }
 
@@ -56,6 +82,7 @@ void Frame::DeleteChild(const FramePtr& child) {
     children_[at]->index_in_parent_ = at;
   }
   children_.pop_back();
+  keep->LogInParent(*this, ChildLog::Kind::Removed);
   keep->parent_.reset();
   keep->Changed();
   MarkSubtree(NextChangeStamp());  // our children changed, not our own transform or contents

@@ -215,6 +215,39 @@ struct SceneSettings {
 class Frame;
 using FramePtr = std::shared_ptr<Frame>;
 
+// What happened to a frame's children, in order: a child changed (itself or anything below
+// it), was added or was removed. Readers (the renderer's caches, any number of them) keep the
+// position they have read up to and replay the entries since, so a pass visits only the children
+// that changed instead of looking at all of them. A child already logged after the furthest any
+// reader has read is not logged again. The oldest entries are dropped once the log outgrows its
+// children; a reader whose position was dropped compares all children once instead.
+class ChildLog {
+ public:
+  enum class Kind : uint8_t { Changed, Added, Removed };
+  struct Entry {
+    const Frame* frame;  // identity only: a removed frame may be gone
+    Kind kind;
+  };
+  uint64_t Begin() const { return base_; }
+  uint64_t End() const { return base_ + entries_.size(); }
+  const Entry& At(uint64_t position) const { return entries_[position - base_]; }
+  // A reader has read everything before end.
+  void MarkRead(uint64_t end) const {
+    if (end > readHead_) readHead_ = end;
+  }
+
+ private:
+  friend class Frame;
+  // Appends an entry and returns its position.
+  uint64_t Append(const Frame* child, Kind kind, size_t childCount);
+  // Whether a child logged at position still awaits every reader.
+  bool Unread(uint64_t position) const { return position != kNone && position >= readHead_; }
+  static constexpr uint64_t kNone = ~uint64_t{0};
+  std::vector<Entry> entries_;
+  uint64_t base_ = 0;
+  mutable uint64_t readHead_ = 0;
+};
+
 class Frame : public std::enable_shared_from_this<Frame> {
  public:
   // Creates a frame under a parent (null: a root with no parent).
@@ -290,12 +323,18 @@ class Frame : public std::enable_shared_from_this<Frame> {
   // Set to the newest changeStamp of this frame or anything below it (children added or removed
   // included): an unchanged subtreeStamp means nothing in the subtree changed.
   uint64_t subtreeStamp = changeStamp;
+  // The children's changes, additions and removals (see ChildLog).
+  const ChildLog& ChildChanges() const { return childLog_; }
 
  private:
   Frame() = default;
   void Changed();
-  void MarkSubtree(uint64_t stamp);  // this frame's and its ancestors' subtreeStamp
+  // This frame's and its ancestors' subtreeStamp, each ancestor logging the child on the way.
+  void MarkSubtree(uint64_t stamp);
+  void LogInParent(Frame& parent, ChildLog::Kind kind);
   std::weak_ptr<Frame> parent_;
+  ChildLog childLog_;
+  uint64_t loggedAt_ = ChildLog::kNone;  // this frame's newest entry in its parent's log
   std::vector<FramePtr> children_;
   size_t index_in_parent_ = 0;  // where the parent's children_ holds this frame
   Matrix4 local_;

@@ -1,6 +1,8 @@
-// Display surfaces: video memory only on hardware, stretched copies onto the window, surface
-// descriptions, failure injection and bad requests.
+// Display surfaces: video memory only on hardware, stretched copies onto the window, a back
+// buffer drawn in the window, surface descriptions, failure injection and bad requests.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
@@ -42,6 +44,44 @@ TEST(DdrawSurface, BackBufferIsStretchedToAWindowOfAnotherSize) {
   EXPECT_TRUE(Near(px[80 * 128 + 70], 0x0000FF));
   EXPECT_TRUE(Near(px[40 * 128 + 10], 0x0000FF));   // 40 < 48: the upper half is stretched too
   EXPECT_TRUE(Near(px[95 * 128 + 127], 0x0000FF));  // the bottom right corner is covered
+}
+
+// A back buffer of the window's size is drawn straight into the window, the overlay after the
+// scene; the present shows both. Once its picture is read back it draws off-screen again.
+TEST(DdrawSurface, AWindowSizedBackBufferIsDrawnInTheWindowUntilItIsReadBack) {
+  Display d(64, 48);
+  d.scene->SetSceneBackground(0x0000FF);
+  d.AddFrameWith(d.Square(-100, 0, 10, 1, 0, 0));  // red over the lower left quarter
+  auto drawFrame = [&] {
+    d.viewport->Clear(rm::CLEAR_TARGET | rm::CLEAR_ZBUFFER);
+    d.viewport->Render(d.scene);
+    d.device->Update();
+    d.back->SetForeColor(0xFFFF00);
+    d.back->DrawText(40, 2, "OK", false);
+  };
+  auto yellowIn = [](const std::vector<uint32_t>& px) {
+    return std::count_if(px.begin(), px.end(), [](uint32_t p) { return Near(p, 0xFFFF00, 40); });
+  };
+  drawFrame();
+  auto window = d.window->ReadPixels();  // before the present: the window's buffer has it all
+  EXPECT_TRUE(Near(window[40 * 64 + 5], 0xFF0000));
+  EXPECT_TRUE(Near(window[10 * 64 + 5], 0x0000FF));
+  EXPECT_GT(yellowIn(window), 5);
+  d.Present();
+  auto shown = d.primary->ReadPixels();
+  EXPECT_TRUE(Near(shown[40 * 64 + 5], 0xFF0000));
+  EXPECT_GT(yellowIn(shown), 5);
+
+  // After that read-back: off-screen, the window keeps the old picture until the present.
+  d.scene->SetSceneBackground(0x00FF00);
+  drawFrame();
+  EXPECT_TRUE(Near(d.window->ReadPixels()[10 * 64 + 5], 0x0000FF));
+  d.Present();
+  EXPECT_TRUE(Near(d.primary->ReadPixels()[10 * 64 + 5], 0x00FF00));
+  auto back = d.back->ReadPixels();
+  EXPECT_TRUE(Near(back[10 * 64 + 5], 0x00FF00));
+  EXPECT_TRUE(Near(back[40 * 64 + 5], 0xFF0000));
+  EXPECT_GT(yellowIn(back), 5);
 }
 
 TEST(DdrawSurface, DescriptionsAndBadRequests) {

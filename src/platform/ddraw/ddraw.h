@@ -31,6 +31,7 @@ struct Rect {
   bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
   int32_t Width() const { return right - left; }
   int32_t Height() const { return bottom - top; }
+  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 struct SurfaceDesc {

@@ -37,16 +37,19 @@ SurfaceDesc PrimarySurface::GetSurfaceDesc() const {
 }
 
 void PrimarySurface::DrawSource(Surface& src, const Rect& s, const Rect& d, int drawW, int drawH) {
+  auto* fbSource = dynamic_cast<RenderSurface*>(&src);
+  if (fbSource && fbSource->Window() != window_) fbSource = nullptr;
+  // First, before the window's buffer is cleared: a picture drawn there is copied out.
+  Framebuffer* picture = fbSource ? &fbSource->Picture() : nullptr;
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawW, drawH);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  auto* fbSource = dynamic_cast<RenderSurface*>(&src);
-  if (fbSource && fbSource->Window() == window_) {
+  if (picture) {
     int sh = fbSource->Height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbSource->Fbo().Fbo());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture->Fbo());
     glBlitFramebuffer(s.left, sh - s.bottom, s.right, sh - s.top, d.left, drawH - d.bottom, d.right,
                       drawH - d.top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -102,9 +105,16 @@ void PrimarySurface::Flip(const SurfacePtr&, int32_t) {
 
 void PrimarySurface::Present(const SurfacePtr& src, const Rect& s, const Rect& d, int drawW,
                              int drawH) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  DrawSource(*src, s, d, drawW, drawH);
+  auto* fbSource = dynamic_cast<RenderSurface*>(src.get());
+  if (fbSource && fbSource->Window() != window_) fbSource = nullptr;
+  const bool whole = s == Rect{0, 0, drawW, drawH} && d == Rect{0, 0, drawW, drawH};
+  // A picture drawn into the window already needs no copy: the swap presents it.
+  if (!(fbSource && whole && fbSource->InWindow())) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawSource(*src, s, d, drawW, drawH);
+  }
   window_->Swap();
+  if (fbSource) fbSource->Presented();
   lastSource_ = src;
   lastSourceRect_ = s;
   lastDest_ = d;

@@ -58,7 +58,10 @@ class MemorySurface : public SurfaceBase {
   std::vector<uint32_t> pixels_;  // 0xAARRGGBB, top row first
 };
 
-// A framebuffer object with depth: the back buffer a 3D device draws into.
+// The back buffer a 3D device draws into. While it has the window's drawable size and format and
+// nobody reads its picture back, a frame is drawn straight into the window's own back buffer and
+// presenting it is a swap. Otherwise (another size, or once a read-back has been asked for) it
+// draws into a framebuffer object with depth, copied onto the window at the present.
 class RenderSurface : public SurfaceBase {
  public:
   RenderSurface(const SurfaceDesc& desc, GLWindowPtr window);
@@ -67,9 +70,17 @@ class RenderSurface : public SurfaceBase {
            int32_t flags) override;
   void DrawText(int32_t x, int32_t y, const std::string& text, bool unused) override;
   std::vector<uint32_t> ReadPixels() override;
-  // Binds the framebuffer for drawing (the window's context made current).
+  // Binds where this frame is drawn (the window's context made current). The first drawing after
+  // a present decides between the window and the framebuffer object for the whole frame.
   void BindForDrawing(const char* operation);
-  Framebuffer& Fbo() { return *fbo_; }
+  // The framebuffer object holding the picture. A picture drawn into the window is copied in
+  // first, and from the next frame on the surface draws off-screen: someone reads it back.
+  Framebuffer& Picture();
+  // Whether this frame's picture sits in the window's back buffer at the drawable's size, so that
+  // presenting it whole is a swap.
+  bool InWindow() const;
+  // Told by the primary after a present: the next drawing starts a new frame.
+  void Presented();
   const GLWindowPtr& Window() const { return window_; }
   int TextGlyphRenders() const;
 
@@ -78,9 +89,16 @@ class RenderSurface : public SurfaceBase {
   void WriteBackDCPixels() override;
 
  private:
+  enum class Target { Undecided, Window, Offscreen };
+  bool MatchesWindow() const;
+  uint32_t TargetFbo() const;
   GLWindowPtr window_;
   std::unique_ptr<Framebuffer> fbo_;
   std::vector<uint32_t> dcPixels_;
+  bool windowFormatFits_ = false;  // the window's buffer has the object's colour and depth bits
+  bool readBack_ = false;          // someone reads the picture: stay off-screen
+  Target frame_ = Target::Undecided;
+  bool presentedFromWindow_ = false;  // the last picture went from the window's buffer
 };
 
 // The window: copies onto it are presented at once. With back buffers it is a flipping chain.

@@ -42,6 +42,7 @@ class CountingSound : public plat::SoundBuffer {
   void Play(int32_t) override { ++plays; }
   void Stop() override {}
   bool IsPlaying() const override { return false; }
+  int32_t GetCurrentPosition() const override { return 0; }
   void SetFrequency(int32_t) override {}
   void SetPan(int32_t) override {}
   void SetVolume(int32_t) override {}

@@ -73,7 +73,7 @@ TEST_F(SoundDevice, EffectFromFileReportsItsFormatAndPlaysOnceEachCall) {
   gPlayed.clear();
   b->Play(ds::BPLAY_DEFAULT);
   EXPECT_TRUE(b->IsPlaying());
-  b->Play(ds::BPLAY_DEFAULT);  // still playing: starts again
+  b->Play(ds::BPLAY_DEFAULT);  // still playing: plays on, but the call counts
   EXPECT_TRUE(b->IsPlaying());
   EXPECT_EQ(b->PlayCount(), 2);
   EXPECT_EQ(gPlayed, std::vector<std::string>(2, b->Name()));
@@ -86,6 +86,33 @@ TEST_F(SoundDevice, EffectFromFileReportsItsFormatAndPlaysOnceEachCall) {
   b->Play(ds::BPLAY_DEFAULT);
   b->Stop();
   EXPECT_FALSE(b->IsPlaying());
+}
+
+// The old API let a buffer that is still playing play on when started again: a Ding taken
+// during a Ding is not cut short. Once it has ended, a play starts from the beginning.
+TEST_F(SoundDevice, PlayingAgainWhilePlayingPlaysOnFromWhereItIs) {
+  WaveFormat pcm;
+  pcm.formatTag = 1;
+  pcm.channels = 1;
+  pcm.samplesPerSec = 8000;
+  pcm.bitsPerSample = 8;
+  pcm.blockAlign = 1;
+  SoundBufferPtr b = ds_->CreateSoundBuffer({kEffectFlags, 8000 * 30}, pcm);  // 30 s of silence
+  EXPECT_EQ(b->GetCurrentPosition(), 0);
+  b->Play(ds::BPLAY_DEFAULT);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (b->GetCurrentPosition() < 800 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const int32_t before = b->GetCurrentPosition();
+  ASSERT_GE(before, 800) << "the null device does not play";
+  b->Play(ds::BPLAY_DEFAULT);
+  EXPECT_TRUE(b->IsPlaying());
+  EXPECT_GE(b->GetCurrentPosition(), before);
+  EXPECT_EQ(b->PlayCount(), 2);
+
+  b->Stop();
+  b->Play(ds::BPLAY_DEFAULT);
+  EXPECT_LT(b->GetCurrentPosition(), before);
 }
 
 TEST_F(SoundDevice, ControlsTakeTheirRangesAndNeedTheirFlags) {

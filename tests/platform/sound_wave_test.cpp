@@ -166,7 +166,7 @@ TEST(WaveData, RefusesBrokenHeaders) {
   };
   for (const auto& [bytes, problem] : cases) {
     SCOPED_TRACE(problem);
-    std::string message = ErrorOf([&] { ParseBytes(bytes); });
+    std::string message = ErrorOf([&wav = bytes] { ParseBytes(wav); });
     EXPECT_NE(message.find("made.wav: "), std::string::npos) << message;
     EXPECT_NE(message.find(problem), std::string::npos) << message;
   }

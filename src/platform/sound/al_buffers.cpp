@@ -66,11 +66,10 @@ void StaticBuffer::Require(int32_t cap, const char* operation) const {
 void StaticBuffer::Play(int32_t flags) {
   CheckFailPoint("Play");
   voice_->device->MakeCurrent();
-  // Starting a buffer that is still playing starts it again from the beginning.
-  alSourceStop(voice_->source);
-  alSourceRewind(voice_->source);
   alSourcei(voice_->source, AL_LOOPING, (flags & ds::BPLAY_LOOPING) ? AL_TRUE : AL_FALSE);
-  alSourcePlay(voice_->source);
+  // A buffer that is still playing plays on, as the old API's did: a Ding started during a
+  // Ding does not cut it short. A stopped or finished one starts from the beginning.
+  if (!IsPlaying()) alSourcePlay(voice_->source);
   CheckError(voice_->name + ": Play");
   ++voice_->playCount;
   NotifyPlay(voice_->name);
@@ -88,6 +87,13 @@ bool StaticBuffer::IsPlaying() const {
   ALint state = AL_STOPPED;
   alGetSourcei(voice_->source, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING;
+}
+
+int32_t StaticBuffer::GetCurrentPosition() const {
+  voice_->device->MakeCurrent();
+  ALint offset = 0;
+  alGetSourcei(voice_->source, AL_BYTE_OFFSET, &offset);
+  return offset;
 }
 
 void StaticBuffer::SetFrequency(int32_t hz) {

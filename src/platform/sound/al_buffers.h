@@ -36,6 +36,7 @@ class StaticBuffer : public SoundBuffer {
   void Play(int32_t flags) override;
   void Stop() override;
   bool IsPlaying() const override;
+  int32_t GetCurrentPosition() const override;
   void SetFrequency(int32_t hz) override;
   void SetPan(int32_t pan) override;
   void SetVolume(int32_t volume) override;
@@ -79,6 +80,7 @@ class PrimaryBuffer : public SoundBuffer {
   void Play(int32_t flags) override;
   void Stop() override {}
   bool IsPlaying() const override { return playing_; }
+  int32_t GetCurrentPosition() const override { return 0; }
   void SetFrequency(int32_t hz) override;
   void SetPan(int32_t pan) override;
   void SetVolume(int32_t volume) override;

@@ -63,10 +63,13 @@ using SoundBufferPtr = std::shared_ptr<SoundBuffer>;
 class SoundBuffer {
  public:
   virtual ~SoundBuffer() = default;
-  // Plays once (or looping); playing a buffer that is still playing starts it again.
+  // Plays once (or looping) from the start. A buffer that is still playing plays on from where
+  // it is, taking only the new looping flag.
   virtual void Play(int32_t flags) = 0;
   virtual void Stop() = 0;
   virtual bool IsPlaying() const = 0;
+  // The play cursor: bytes from the start of the samples (0 before the first play).
+  virtual int32_t GetCurrentPosition() const = 0;
   virtual void SetFrequency(int32_t hz) = 0;
   virtual void SetPan(int32_t pan) = 0;        // -10000..10000 hundredths of a dB
   virtual void SetVolume(int32_t volume) = 0;  // -10000..0 hundredths of a dB

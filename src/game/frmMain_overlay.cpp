@@ -87,8 +87,7 @@ void frmMain::RM_E_PostRender() {
 void frmMain::RestartRound() {
   LevelState& level = Level();
   Try([&] {
-    const int16_t n = CheckedInt16(level.CoinCount, "CoinCount");
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= level.CoinCount; ++i) {
       Try([&] {
         plat::FramePtr& coin = level.CoinFrames.at(i);
         if (coin && coin->GetVisualCount() >= 1) coin->DeleteVisual(level.CoinMesh);

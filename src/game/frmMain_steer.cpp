@@ -52,9 +52,9 @@ void frmMain::SteerPlayer() {
   if (KeyDown(plat::vk::X)) LastPos.y = static_cast<float>(LastPos.y - 0.5);
   Vector CameraPos = camera.GetPosition(parent.get());
 
-  // Coins: taken ones are still tested; only the visual count stops a second take.
-  const int16_t n = CheckedInt16(level.CoinCount, "CoinCount");
-  for (int i = 1; i <= n; ++i) {
+  // Coins: taken ones are still tested; only the visual count stops a second take. The count
+  // is a full int: a big open map holds more coins than 16 bits can count.
+  for (int i = 1; i <= level.CoinCount; ++i) {
     plat::Frame& coin = *level.CoinFrames.at(i);
     const Vector CoinPos = coin.GetPosition(scene);
     if (!Touches(CameraPos, CoinPos, 5) || coin.GetVisualCount() < 1) continue;

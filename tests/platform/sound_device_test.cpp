@@ -22,6 +22,17 @@ std::string TestData(const std::string& name) {
 constexpr int32_t kEffectFlags = ds::BCAPS_STATIC | ds::BCAPS_CTRL3D | ds::BCAPS_CTRLFREQUENCY |
                                  ds::BCAPS_CTRLPAN | ds::BCAPS_CTRLVOLUME;
 
+// The format of a blank buffer: 8-bit mono at 8,000 Hz, one byte a sample.
+WaveFormat Pcm8Mono8000() {
+  WaveFormat pcm;
+  pcm.formatTag = 1;
+  pcm.channels = 1;
+  pcm.samplesPerSec = 8000;
+  pcm.bitsPerSample = 8;
+  pcm.blockAlign = 1;
+  return pcm;
+}
+
 std::vector<std::string> gPlayed;
 void RecordPlay(const std::string& name) {
   gPlayed.push_back(name);
@@ -91,12 +102,7 @@ TEST_F(SoundDevice, EffectFromFileReportsItsFormatAndPlaysOnceEachCall) {
 // The old API let a buffer that is still playing play on when started again: a Ding taken
 // during a Ding is not cut short. Once it has ended, a play starts from the beginning.
 TEST_F(SoundDevice, PlayingAgainWhilePlayingPlaysOnFromWhereItIs) {
-  WaveFormat pcm;
-  pcm.formatTag = 1;
-  pcm.channels = 1;
-  pcm.samplesPerSec = 8000;
-  pcm.bitsPerSample = 8;
-  pcm.blockAlign = 1;
+  WaveFormat pcm = Pcm8Mono8000();
   SoundBufferPtr b = ds_->CreateSoundBuffer({kEffectFlags, 8000 * 30}, pcm);  // 30 s of silence
   EXPECT_EQ(b->GetCurrentPosition(), 0);
   b->Play(ds::BPLAY_DEFAULT);
@@ -153,12 +159,7 @@ TEST_F(SoundDevice, ThreeDInterfaceTakesPositionAndVelocityAndOutlivesTheBuffer)
 }
 
 TEST_F(SoundDevice, BlankBufferAndBadRequestsFailCleanly) {
-  WaveFormat pcm;
-  pcm.formatTag = 1;
-  pcm.channels = 1;
-  pcm.samplesPerSec = 8000;
-  pcm.bitsPerSample = 8;
-  pcm.blockAlign = 1;
+  WaveFormat pcm = Pcm8Mono8000();
   SoundBufferPtr blank = ds_->CreateSoundBuffer({kEffectFlags, 800}, pcm);
   blank->Play(ds::BPLAY_DEFAULT);
   EXPECT_EQ(blank->PlayCount(), 1);

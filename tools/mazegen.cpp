@@ -1,15 +1,22 @@
-// mazegen WIDTH HEIGHT SEED [OUT]
+// ghostmaze-mazegen WIDTH HEIGHT SEED [OUT]
 // Writes a random perfect maze as a .mzr map: WIDTH cell lines of HEIGHT cells each, rooms on
 // the odd lattice (odd ix, odd iz), walls "X" everywhere else except the passages carved
 // between rooms, so every open cell is reachable by exactly one path. Open cells hold coins
 // ("O"), except the player's start, a plain floor cell "-" in the corner room (1, 1); the four
 // ghosts start on the open cells farthest from the player. Without OUT the map goes to stdout.
-// The same size and seed always give the same file.
+// The same size and seed always give the same file. Sizes whose maze has more wall blocks than
+// the game's collision table holds are refused, naming the largest size that fits. The file is
+// written under a temporary name in the same folder and renamed into place once complete.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <queue>
 #include <sstream>
@@ -124,6 +131,89 @@ std::string Write(Maze& m) {
   return out.str();
 }
 
+// The game keeps four collision segments per wall block in a table of 32767.
+constexpr long kMaxWallBlocks = 32767 / 4;
+
+// A perfect maze opens every room of the odd lattice and the passages of one spanning tree, so
+// its wall count depends on the size alone.
+long WallBlocks(int sx, int sz) {
+  const long rooms = long((sx - 1) / 2) * ((sz - 1) / 2);
+  return long(sx) * sz - (2 * rooms - 1);
+}
+
+// The largest height that keeps a maze of width sx within the limit, 0 when none does.
+int LargestHeight(int sx) {
+  int best = 0;
+  for (int sz = 5; sz <= 546; ++sz)
+    if (WallBlocks(sx, sz) <= kMaxWallBlocks) best = sz;
+  return best;
+}
+
+int LargestSquare() {
+  int best = 0;
+  for (int n = 5; n <= 546; ++n)
+    if (WallBlocks(n, n) <= kMaxWallBlocks) best = n;
+  return best;
+}
+
+bool WriteAllTo(int fd, const std::string& text, int& err) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : ENOSPC;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+// A device or a pipe (/dev/stdout, a fifo) is written in place: there is nothing to rename.
+bool WriteAll(const std::string& path, const std::string& text, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+  int err = 0;
+  if (fd < 0) err = errno;
+  if (fd >= 0 && !WriteAllTo(fd, text, err))
+    ::close(fd);
+  else if (fd >= 0 && ::close(fd) != 0)
+    err = errno;
+  if (err != 0) why = std::strerror(err);
+  return err == 0;
+}
+
+// Writes text to path through a temporary file in the same folder: every write, the flush to
+// disk and the close are checked, and the rename happens only once all of them succeeded, so
+// path is never left half-written.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& why) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return WriteAll(path, text, why);
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const auto fail = [&](int err) {
+    why = std::strerror(err);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  if (int err = 0; !WriteAllTo(fd, text, err)) {
+    ::close(fd);
+    return fail(err);
+  }
+  // mkstemp makes the file private; a map is an ordinary file others may read.
+  if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(err);
+  }
+  if (::close(fd) != 0) return fail(errno);
+  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+  return true;
+}
+
 bool ParseSize(const char* text, int& value) {
   char* end = nullptr;
   const long v = std::strtol(text, &end, 10);
@@ -141,23 +231,40 @@ int main(int argc, char** argv) {
   if ((argc != 4 && argc != 5) || !ParseSize(argv[1], m.sx) || !ParseSize(argv[2], m.sz) ||
       !*argv[3] || *end) {
     std::fprintf(stderr,
-                 "usage: mazegen WIDTH HEIGHT SEED [OUT]\n"
-                 "  WIDTH, HEIGHT: 5 to 546 cells; SEED: a whole number\n");
+                 "usage: ghostmaze-mazegen WIDTH HEIGHT SEED [OUT]\n"
+                 "  WIDTH, HEIGHT: 5 to 546 cells, at most %ld wall blocks in all (the largest\n"
+                 "  square maze is %d x %d); SEED: a whole number\n",
+                 kMaxWallBlocks, LargestSquare(), LargestSquare());
+    return 2;
+  }
+  if (const long walls = WallBlocks(m.sx, m.sz); walls > kMaxWallBlocks) {
+    const int height = LargestHeight(m.sx);
+    std::fprintf(
+        stderr,
+        "ghostmaze-mazegen: a %d x %d maze has %ld wall blocks, more than the %ld the game holds; "
+        "the largest square maze is %d x %d",
+        m.sx, m.sz, walls, kMaxWallBlocks, LargestSquare(), LargestSquare());
+    if (height > 0)
+      std::fprintf(stderr, ", and at width %d the largest is %d x %d", m.sx, m.sx, height);
+    std::fprintf(stderr, "\n");
     return 2;
   }
   m.cells.assign(size_t(m.sx) * m.sz, "X");
   Random rng(seed);
   Carve(m, rng);
   const std::string text = Write(m);
+  std::string why;
   if (argc == 5) {
-    std::ofstream f(argv[4], std::ios::binary);
-    f << text;
-    if (!f) {
-      std::fprintf(stderr, "mazegen: cannot write %s\n", argv[4]);
+    if (!WriteFileAtomically(argv[4], text, why)) {
+      std::fprintf(stderr, "ghostmaze-mazegen: cannot write %s: %s\n", argv[4], why.c_str());
       return 1;
     }
   } else {
-    std::cout << text;
+    std::cout << text << std::flush;
+    if (!std::cout || std::fclose(stdout) != 0) {
+      std::fprintf(stderr, "ghostmaze-mazegen: cannot write the map to the standard output\n");
+      return 1;
+    }
   }
   return 0;
 }

@@ -2,8 +2,6 @@
 // A contact sheet of our own generated BMPs (24-bit, or 32-bit with alpha over a checker
 // board) as a PNG, for looking at the art; --tile shows each picture 2 x 2 to reveal seams.
 // Reads only the plain uncompressed forms our generators write.
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "common/png.h"
 
 namespace {
 
@@ -58,39 +58,6 @@ Picture ReadBmp(const std::string& path) {
   return p;
 }
 
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  const uint32_t n = uint32_t(data.size());
-  for (int i = 3; i >= 0; --i) out.push_back(uint8_t(n >> (8 * i)));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  const uint32_t crc = uint32_t(crc32(0, body.data(), uInt(body.size())));
-  for (int i = 3; i >= 0; --i) out.push_back(uint8_t(crc >> (8 * i)));
-}
-
-void WritePng(const std::string& path, const Picture& p) {
-  std::vector<uint8_t> raw;
-  for (int y = 0; y < p.h; ++y) {
-    raw.push_back(0);
-    raw.insert(raw.end(), p.rgb.begin() + size_t(y) * p.w * 3,
-               p.rgb.begin() + size_t(y + 1) * p.w * 3);
-  }
-  uLongf zlen = compressBound(uLong(raw.size()));
-  std::vector<uint8_t> z(zlen);
-  compress(z.data(), &zlen, raw.data(), uLong(raw.size()));
-  z.resize(zlen);
-  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> ihdr;
-  for (uint32_t v : {uint32_t(p.w), uint32_t(p.h)})
-    for (int i = 3; i >= 0; --i) ihdr.push_back(uint8_t(v >> (8 * i)));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-  Chunk(out, "IHDR", ihdr);
-  Chunk(out, "IDAT", z);
-  Chunk(out, "IEND", {});
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,7 +89,7 @@ int main(int argc, char** argv) {
           std::memcpy(&sheet.rgb[(size_t(oy + y) * sheet.w + ox + x) * 3],
                       &p.rgb[(size_t(y % p.h) * p.w + x % p.w) * 3], 3);
     }
-    WritePng(argv[1], sheet);
+    gmtools::WritePng(argv[1], sheet.w, sheet.h, 3, sheet.rgb);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "preview: %s\n", e.what());
     return 1;

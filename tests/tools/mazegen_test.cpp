@@ -30,8 +30,8 @@ struct Case {
 };
 
 TEST(Mazegen, WritesPerfectMazesWithValidStarts) {
-  const Case cases[] = {{5, 5, 1},      {15, 21, 7}, {6, 8, 3},
-                        {41, 41, 2024}, {7, 200, 9}, {546, 546, 5}};
+  const Case cases[] = {{5, 5, 1},   {15, 21, 7},   {6, 8, 3},    {41, 41, 2024},
+                        {7, 546, 9}, {126, 126, 5}, {127, 126, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sx) + "x" + std::to_string(c.sz));
     const std::string path = TempPath("perfect");
@@ -51,6 +51,11 @@ TEST(Mazegen, WritesPerfectMazesWithValidStarts) {
     for (int ix = 0; ix < m.sx; ix += 2)
       for (int iz = 0; iz < m.sz; iz += 2) ASSERT_EQ(m.at(ix, iz), "X");
     ASSERT_EQ(m.at(m.px, m.pz), "-");
+    // The game's collision table holds four segments for each of at most 8191 wall blocks.
+    size_t walls = 0;
+    for (int ix = 0; ix < m.sx; ++ix)
+      for (int iz = 0; iz < m.sz; ++iz) walls += m.at(ix, iz) == "X";
+    EXPECT_LE(walls, 8191u);
     const size_t open = gmtest::OpenCount(m);
     EXPECT_EQ(gmtest::ReachableFrom(m, m.px, m.pz), open);
     EXPECT_EQ(gmtest::OpenAdjacencies(m), open - 1);  // a tree: one path between two cells
@@ -79,6 +84,57 @@ TEST(Mazegen, RefusesBadArguments) {
     EXPECT_EQ(RunMazegen(args, path), 2);
   }
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Runs a shell command line and returns its exit code and what it wrote to stderr.
+int RunShell(const std::string& cmd, std::string& err) {
+  // Tests run in parallel: each its own file.
+  const std::string errPath = TempPath(
+      std::string("stderr_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const int status = std::system((cmd + " 2>\"" + errPath + "\"").c_str());
+  err = gmtest::ReadAll(errPath);
+  std::filesystem::remove(errPath);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Mazegen, RefusesMazesTheGameCannotHoldNamingTheLargest) {
+  const std::string path = TempPath("big");  // never written
+  std::string err;
+  for (const char* size : {"127 127", "200 300", "546 546"}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(
+        RunShell(std::string("\"") + MAZEGEN_PATH + "\" " + size + " 1 \"" + path + "\"", err), 2);
+    EXPECT_NE(err.find("the largest square maze is 126 x 126"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(RunShell(std::string("\"") + MAZEGEN_PATH + "\" 127 400 1 \"" + path + "\"", err), 2);
+  EXPECT_NE(err.find("at width 127 the largest is 127 x 126"), std::string::npos) << err;
+}
+
+TEST(Mazegen, AFailedWriteIsReportedAndLeavesNothingBehind) {
+  std::string err;
+  // A full disk, to a named file and to the standard output.
+  EXPECT_EQ(RunShell(std::string("\"") + MAZEGEN_PATH + "\" 5 5 1 /dev/full", err), 1);
+  EXPECT_NE(err.find("cannot write /dev/full"), std::string::npos) << err;
+  EXPECT_EQ(RunShell(std::string("\"") + MAZEGEN_PATH + "\" 5 5 1 >/dev/full", err), 1);
+  EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+
+  // A folder that does not exist; and a good write over an old map leaves no temporary file.
+  const auto dir = std::filesystem::temp_directory_path() / "mazegen_test_dir";
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(
+      RunShell(std::string("\"") + MAZEGEN_PATH + "\" 5 5 1 \"" + (dir / "m.mzr").string() + "\"",
+               err),
+      1);
+  std::filesystem::create_directories(dir);
+  const std::string map = (dir / "m.mzr").string();
+  ASSERT_EQ(RunMazegen("9 9 1", map), 0);
+  ASSERT_EQ(RunMazegen("11 11 1", map), 0);
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 1);
+  EXPECT_EQ(gmtest::ReadAll(map).substr(0, 8), "0,11,11,");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# check_install.sh BUILD_DIR CPACK: installs the build into a temporary prefix and checks it as
+# a desktop would (menu entry, icons, AppStream metainfo, manual pages, stripped binaries, the
+# data the game reads), then builds the Debian package and checks its files and dependencies.
+set -euo pipefail
+build=$1 cpack=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+
+id=org.ghostmaze.GhostMaze
+expected=(
+  bin/ghostmaze bin/ghostmaze-mazegen
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+  share/man/man6/ghostmaze.6 share/man/man6/ghostmaze-mazegen.6
+  share/doc/ghostmaze/LICENSE
+  share/ghostmaze/Maps/Map1.mzr share/ghostmaze/Graphics/wall1.bmp
+  share/ghostmaze/Graphics/ui/title.bmp share/ghostmaze/Graphics/ui/icon.bmp
+  share/ghostmaze/Audio/Intro.wav share/ghostmaze/Ghost.x share/ghostmaze/coin.x
+)
+for n in 16 24 32 48 64 128 256; do expected+=(share/icons/hicolor/${n}x${n}/apps/ghostmaze.png); done
+for f in "${expected[@]}"; do [ -s "$prefix/$f" ] || fail "not installed: $f"; done
+[ ! -e "$prefix/bin/mazegen" ] || fail "the generator is installed under the generic name mazegen"
+
+# Each icon is a PNG of its folder's size.
+for n in 16 24 32 48 64 128 256; do
+  info=$(file "$prefix/share/icons/hicolor/${n}x${n}/apps/ghostmaze.png")
+  [[ $info == *"PNG image data, $n x $n, 8-bit/color RGBA"* ]] || fail "icon $n: $info"
+done
+
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+grep -qx "Icon=ghostmaze" "$prefix/share/applications/$id.desktop" || fail "desktop entry icon"
+grep -qx "Exec=ghostmaze" "$prefix/share/applications/$id.desktop" || fail "desktop entry command"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+for page in ghostmaze ghostmaze-mazegen; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/$page.6" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+done
+
+# Optimised binaries are installed without their symbol tables.
+for b in ghostmaze ghostmaze-mazegen; do
+  if readelf -S "$prefix/bin/$b" | grep -qE '\.symtab|\.debug_info'; then fail "$b is not stripped"; fi
+done
+
+# The installed generator works from its new place and its map is one the game lists.
+"$prefix/bin/ghostmaze-mazegen" 9 9 1 "$work/Test.mzr" || fail "installed ghostmaze-mazegen"
+head -c 6 "$work/Test.mzr" | grep -q "^0,9,9," || fail "installed ghostmaze-mazegen wrote no map"
+
+# The Debian package: the same files under /usr, dependencies from the linked libraries.
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" ||
+  { cat "$work/cpack.log"; fail "cpack -G DEB"; }
+deb=$(ls "$work"/package/ghostmaze_*.deb)
+dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's#^\./##' >"$work/contents"
+for f in "${expected[@]}"; do grep -qx "usr/$f" "$work/contents" || fail "not in the package: usr/$f"; done
+if grep -vE '^usr/(bin|share/(applications|metainfo|man/man6|doc/ghostmaze|ghostmaze|icons/hicolor))(/|$)' \
+  "$work/contents" | grep -vxE 'usr/|usr/share/|usr/share/man/|usr/share/doc/|usr/share/icons/'; then
+  fail "the package holds files outside the game's folders (above)"
+fi
+depends=$(dpkg-deb --field "$deb" Depends)
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libopenal1 libepoxy0 libc6; do
+  [[ $depends == *"$lib "* || $depends == *"$lib," ]] || fail "Depends lacks $lib: $depends"
+done
+[ "$(dpkg-deb --field "$deb" Section)" = games ] || fail "package section"
+echo "installed and packaged: $(wc -l <"$work/contents") entries in $(basename "$deb")"

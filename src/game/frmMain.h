@@ -19,7 +19,8 @@ class frmMain : public BDirectxEvents {
 
  public:
   static constexpr const char* kTitle = "Ghost Maze";
-  static constexpr int kClientWidth = 640, kClientHeight = 480;
+  // 800 x 600: both end screens' 100-point rows fit ("LEVEL" at the top, "COMPLETE" across).
+  static constexpr int kClientWidth = 800, kClientHeight = 600;
 
   frmMain();
   ~frmMain() override;

@@ -102,6 +102,10 @@ int ReplayDriver::Run() {
   return status == 0 ? 0 : 1;
 }
 
+static_assert(ReplayOptions{}.width == frmMain::kClientWidth &&
+                  ReplayOptions{}.height == frmMain::kClientHeight,
+              "the replay opens the game window at the game's own size");
+
 void ReplayDriver::Attach(frmMain& form) {
   HookUpMenu(form);  // whatever menu ghostmaze plays, the replay plays
   form_ = &form;

@@ -82,7 +82,7 @@ std::string UsageText() {
              "                        [--out DIR] [--trace] [--bench] SCRIPT\n"
              "Plays the game headless on a virtual clock, driven by SCRIPT.\n"
              "  --app-dir DIR  the application folder (default: the built one)\n"
-             "  --size WxH     the game window's client size (default 640x480)\n"
+             "  --size WxH     the game window's client size (default 800x600)\n"
              "  --seed N       the random seed (default 1)\n"
              "  --pass-ms X    virtual milliseconds per event processing (default ") +
          passMs +

@@ -16,8 +16,8 @@ class UsageError : public std::runtime_error {
 inline constexpr double kDefaultPassMs = 11;  // every pass of the round loop takes a step
 
 struct ReplayOptions {
-  std::string appDir;  // empty: the built application folder
-  int width = 640, height = 480;
+  std::string appDir;             // empty: the built application folder
+  int width = 800, height = 600;  // the game window's own default
   uint32_t seed = 1;
   double passMs = kDefaultPassMs;
   std::string outDir = ".";

@@ -1,6 +1,7 @@
 // End-to-end: the ghostmaze-replay binary plays the real game from scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -29,6 +30,32 @@ void ExpectCoinsCountDown(const ReplayResult& r, long long coins) {
       ding |= r.events[j].ev == "sound" && r.events[j].Str("name") == "Ding";
     EXPECT_TRUE(ding) << e.line;
   }
+}
+
+// The box around the overlay's white text (pixels near pure white: the scene has none).
+struct TextBox {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+TextBox WhiteTextBox(const plat::Image& shot) {
+  TextBox b;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const uint32_t p = shot.argb[size_t(y) * shot.width + x];
+      if ((p & 0xF0F0F0) != 0xF0F0F0) continue;
+      b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+      b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+    }
+  return b;
+}
+
+// At the window's default size an end screen's text lies wholly inside the frame.
+void ExpectTextInsideTheFrame(const plat::Image& shot, int minWidth) {
+  const TextBox b = WhiteTextBox(shot);
+  EXPECT_GT(b.left, 0);
+  EXPECT_GT(b.top, 0);
+  EXPECT_LT(b.right, shot.width - 1);
+  EXPECT_LT(b.bottom, shot.height - 1);
+  EXPECT_GE(b.right - b.left, minWidth);
 }
 
 TEST(ReplayGame, WalkThroughMap1TakesCoinsAndTracesEveryStepAndTick) {
@@ -67,13 +94,13 @@ TEST(ReplayGame, WalkThroughMap1TakesCoinsAndTracesEveryStepAndTick) {
 
   // The screenshot is the presented frame: the counter in white at the top, sky, walls.
   const plat::Image shot = plat::LoadImageFile(r.outDir + "/walk.png");
-  ASSERT_EQ(shot.width, 640);
-  ASSERT_EQ(shot.height, 480);
+  ASSERT_EQ(shot.width, 800);
+  ASSERT_EQ(shot.height, 600);
   int white = 0, colours = 0;
   std::set<uint32_t> seen;
   for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const uint32_t p = shot.argb[y * 640 + x] & 0xFFFFFF;
+    for (int x = 0; x < 800; ++x) {
+      const uint32_t p = shot.argb[y * 800 + x] & 0xFFFFFF;
       white += ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0;
     }
   for (uint32_t p : shot.argb) seen.insert(p & 0xF0F0F0);
@@ -131,11 +158,12 @@ TEST(ReplayGame, ACatchShowsItsScreenAndSpaceRestartsTheRound) {
 
   // The catch screen: "GNAM!" in big white letters over the middle of the frame.
   const plat::Image shot = plat::LoadImageFile(r.outDir + "/caught.png");
-  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.width, 800);
   int white = 0;
-  for (int y = 40; y < 200; ++y)
-    for (int x = 120; x < 520; ++x) white += (shot.argb[y * 640 + x] & 0xE0E0E0) == 0xE0E0E0;
+  for (int y = 100; y < 260; ++y)
+    for (int x = 200; x < 600; ++x) white += (shot.argb[y * 800 + x] & 0xE0E0E0) == 0xE0E0E0;
   EXPECT_GT(white, 1000);
+  ExpectTextInsideTheFrame(shot, 300);
 }
 
 TEST(ReplayGame, TakingTheLastCoinCompletesTheLevel) {
@@ -157,7 +185,10 @@ TEST(ReplayGame, TakingTheLastCoinCompletesTheLevel) {
   ASSERT_EQ(r.Of("restart").size(), 1u) << r.Log();
   EXPECT_EQ(r.Of("round").back().Num("coins"), 2);
   EXPECT_EQ(r.events.back().Str("reason"), "close");
-  EXPECT_TRUE(std::filesystem::exists(r.outDir + "/complete.png"));
+  // "LEVEL" above "COMPLETE", the wider row, both whole at 800 x 600.
+  const plat::Image shot = plat::LoadImageFile(r.outDir + "/complete.png");
+  ASSERT_EQ(shot.width, 800);
+  ExpectTextInsideTheFrame(shot, 550);
 }
 
 TEST(ReplayGame, AMissingWallTextureEndsWithItsMessage) {

@@ -106,8 +106,8 @@ TEST(ReplayCommandLine, OptionsDefaultsAndRefusals) {
 
   const char* plain[] = {"r", "s.txt"};
   const ReplayOptions d = ParseCommandLine(2, plain);
-  EXPECT_EQ(d.width, 640);
-  EXPECT_EQ(d.height, 480);
+  EXPECT_EQ(d.width, 800);
+  EXPECT_EQ(d.height, 600);
   EXPECT_EQ(d.seed, 1u);
   EXPECT_EQ(d.passMs, kDefaultPassMs);
   EXPECT_EQ(d.outDir, ".");

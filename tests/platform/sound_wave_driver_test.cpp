@@ -1,6 +1,7 @@
 // A WAV played through OpenAL Soft's file-writing `wave` driver lands in its output file. The
 // driver is chosen through the environment before OpenAL starts, so each recording runs the
 // small player program as a process of its own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,15 +30,17 @@ std::string TestData(const std::string& name) {
 
 struct Recording {
   int status = -1;
-  WaveData wave;  // 16-bit stereo 44,100 Hz
+  WaveData wave;  // 16-bit stereo 44,100 Hz; empty when nothing was written
+  std::string err;
 };
 
-// Runs the player with the given drivers (the wave driver writing to a fresh folder); returns
-// what it wrote.
-Recording Record(const std::vector<std::string>& args, const std::string& drivers = "wave") {
+// Runs the player with the given drivers (the wave driver writing to outFile, by default a file
+// in a fresh folder); returns what it wrote.
+Recording Record(const std::vector<std::string>& args, const std::string& drivers = "wave",
+                 const std::string& outFile = "") {
   char dirTemplate[] = "/tmp/gm_sound_XXXXXX";
   fs::path dir = mkdtemp(dirTemplate);
-  fs::path conf = dir / "alsoft.conf", out = dir / "out.wav";
+  fs::path conf = dir / "alsoft.conf", out = outFile.empty() ? dir / "out.wav" : fs::path(outFile);
   std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n"
                          "frequency=44100\nhrtf=false\n[wave]\nfile="
                       << out.string() << "\n";
@@ -58,13 +61,20 @@ Recording Record(const std::vector<std::string>& args, const std::string& driver
   };
   auto argp = pointers(argv), envp = pointers(env);
   Recording r;
+  const fs::path err = dir / "stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argp[0], nullptr, nullptr, argp.data(), envp.data()) == 0) {
+  if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  if (r.status == 0) r.wave = WaveData::Load(out.string());
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream errText(err);
+  r.err.assign(std::istreambuf_iterator<char>(errText), {});
+  if (r.status == 0 && outFile.empty() && fs::exists(out)) r.wave = WaveData::Load(out.string());
   fs::remove_all(dir);
   return r;
 }
@@ -122,9 +132,26 @@ TEST(SoundWaveDriver, ThreeDPositionToTheRightIsLouderOnTheRight) {
   EXPECT_GT(l.left, 2 * l.right);
 }
 
-TEST(SoundWaveDriver, NoSoundDeviceIsACleanFailure) {
+// No driver opens a device: the effect still loads, plays and ends, on a silent device, and one
+// line says so.
+TEST(SoundWaveDriver, NoSoundDevicePlaysSilentlyWithOneWarning) {
   Recording r = Record({TestData("pcm8_mono_11025.wav")}, "no-such-driver");
-  EXPECT_EQ(r.status, 1);  // DirectSoundCreate threw gm::Error; no crash
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.wave.samples.empty());
+  EXPECT_EQ(r.err,
+            "ghostmaze: no sound device (OpenAL Soft opened no device with "
+            "ALSOFT_DRIVERS=no-such-driver); playing without sound\n");
+}
+
+// The device goes away while playing (the wave driver cannot write its file): the effect ends
+// as if it had played, and one line says so.
+TEST(SoundWaveDriver, ALostDeviceGoesOnSilentlyWithOneWarning) {
+  Recording r = Record({TestData("pcm16_mono_22050.wav")}, "wave", "/dev/full");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("ghostmaze: no sound device (the sound device was lost); playing without "
+                       "sound\n"),
+            std::string::npos)
+      << r.err;
 }
 
 }  // namespace

@@ -116,11 +116,14 @@ std::string FreshFolder(const std::string& name) {
   return dir.string();
 }
 
-ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& args) {
+ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
   ReplayResult r;
   const std::string dir = FreshFolder(name);
   r.outDir = dir + "/out";
-  std::string command = Quoted(GHOSTMAZE_REPLAY_BIN) + " --out " + Quoted(r.outDir);
+  std::string command = "env";
+  for (const auto& [variable, value] : env) command += " " + Quoted(variable + "=" + value);
+  command += " " + Quoted(GHOSTMAZE_REPLAY_BIN) + " --out " + Quoted(r.outDir);
   for (const std::string& a : args) command += " " + Quoted(a);
   command += " >" + Quoted(dir + "/stdout") + " 2>" + Quoted(dir + "/stderr");
   const int raw = std::system(command.c_str());
@@ -143,12 +146,15 @@ TempAppFolder::TempAppFolder(const std::string& name) : path_(FreshFolder(name) 
   fs::create_directories(path_);
   for (const fs::directory_entry& e : fs::directory_iterator(built)) {
     const std::string leaf = e.path().filename().string();
-    if (leaf == "Maps" || leaf == "Graphics") continue;
+    if (leaf == "Maps" || leaf == "Graphics" || leaf == "Audio") continue;
     fs::create_symlink(e.path(), fs::path(path_) / leaf);
   }
-  fs::create_directories(fs::path(path_) / "Graphics");
-  for (const fs::directory_entry& e : fs::directory_iterator(built / "Graphics"))
-    fs::create_symlink(e.path(), fs::path(path_) / "Graphics" / e.path().filename());
+  // Folders whose single files a test may leave out are linked file by file.
+  for (const char* folder : {"Graphics", "Audio"}) {
+    fs::create_directories(fs::path(path_) / folder);
+    for (const fs::directory_entry& e : fs::directory_iterator(built / folder))
+      fs::create_symlink(e.path(), fs::path(path_) / folder / e.path().filename());
+  }
   fs::create_directories(fs::path(path_) / "Maps");
   for (const fs::directory_entry& e : fs::directory_iterator(built / "Maps"))
     fs::create_symlink(e.path(), fs::path(path_) / "Maps" / e.path().filename());
@@ -161,7 +167,11 @@ void TempAppFolder::UseMapAsMap1(const std::string& mapFile) {
 }
 
 void TempAppFolder::DropGraphic(const std::string& fileName) {
-  fs::remove(fs::path(path_) / "Graphics" / fileName);
+  Drop("Graphics/" + fileName);
+}
+
+void TempAppFolder::Drop(const std::string& relativePath) {
+  fs::remove(fs::path(path_) / relativePath);
 }
 
 std::string BuiltAppFolder() {

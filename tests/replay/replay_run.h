@@ -1,6 +1,7 @@
 // Runs the ghostmaze-replay binary the way a developer would, and reads back what it wrote.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@ struct ReplayResult {
 // A fresh folder under the test temp folder (emptied if it exists).
 std::string FreshFolder(const std::string& name);
 
-// Runs ghostmaze-replay with args (the script path last) and --out into a fresh folder.
-ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& args);
+// Runs ghostmaze-replay with args (the script path last) and --out into a fresh folder, with
+// env's variables set on top of the test's environment.
+ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {});
 
 // An application folder that links to the built one's files, with a maps folder of its own
 // and, when asked, a graphics file missing.
@@ -43,6 +46,8 @@ class TempAppFolder {
   void UseMapAsMap1(const std::string& mapFile);
   // Leaves the named file of Graphics/ out.
   void DropGraphic(const std::string& fileName);
+  // Leaves a file of Graphics/ or Audio/ out ("Audio/Ding.wav").
+  void Drop(const std::string& relativePath);
 
  private:
   std::string path_;

@@ -2,21 +2,61 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/core/error.h"
 
 namespace gm::plat::al {
 
+namespace {
+
+// The silent device's mix: what the old API's primary buffer defaulted to.
+constexpr ALCint kSilentRate = 44100;
+// A call after a long quiet spell mixes at most this much: effects are short, and nobody hears.
+constexpr double kMaxSilentCatchUpSeconds = 2.0;
+constexpr ALCsizei kSilentChunkFrames = 4096;
+
+ALCdevice* Dev(void* d) {
+  return static_cast<ALCdevice*>(d);
+}
+
+// Why alcOpenDevice gave nothing: OpenAL Soft says no more than that, so name the driver list.
+std::string OpenFailureReason(const std::string& name) {
+  std::string reason =
+      name.empty() ? "OpenAL Soft opened no device" : "OpenAL Soft could not open \"" + name + "\"";
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  if (drivers && *drivers) reason += std::string(" with ALSOFT_DRIVERS=") + drivers;
+  return reason;
+}
+
+}  // namespace
+
+void WarnPlayingWithoutSound(const std::string& reason) {
+  static bool warned = false;
+  if (warned) return;
+  warned = true;
+  std::fprintf(stderr, "ghostmaze: no sound device (%s); playing without sound\n", reason.c_str());
+}
+
 Device::Device(const std::string& name) {
   ALCdevice* dev = alcOpenDevice(name.empty() ? nullptr : name.c_str());
-  if (dev == nullptr)
-    throw Error("DirectSoundCreate: no sound device could be opened" +
-                (name.empty() ? std::string() : " (" + name + ")"));
+  if (dev == nullptr) {
+    WarnPlayingWithoutSound(OpenFailureReason(name));
+    OpenSilent();
+    return;
+  }
   ALCcontext* ctx = alcCreateContext(dev, nullptr);
   if (ctx == nullptr || alcMakeContextCurrent(ctx) != ALC_TRUE) {
     if (ctx != nullptr) alcDestroyContext(ctx);
     alcCloseDevice(dev);
-    throw Error("DirectSoundCreate: the sound device refused a context");
+    WarnPlayingWithoutSound("the sound device refused a context");
+    OpenSilent();
+    return;
   }
   device_ = dev;
   context_ = ctx;
@@ -24,21 +64,87 @@ Device::Device(const std::string& name) {
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
 }
 
+void Device::OpenSilent() {
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  ALCdevice* dev = open != nullptr ? open(nullptr) : nullptr;
+  if (dev == nullptr) throw Error("DirectSoundCreate: no sound device could be opened");
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_SHORT_SOFT,
+                               ALC_FREQUENCY,
+                               kSilentRate,
+                               0};
+  ALCcontext* ctx = alcCreateContext(dev, attributes);
+  if (ctx == nullptr || alcMakeContextCurrent(ctx) != ALC_TRUE) {
+    if (ctx != nullptr) alcDestroyContext(ctx);
+    alcCloseDevice(dev);
+    throw Error("DirectSoundCreate: not even a silent sound device could be made");
+  }
+  device_ = dev;
+  context_ = ctx;
+  silent_ = true;
+  mixedUntil_ = std::chrono::steady_clock::now();
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+}
+
 Device::~Device() {
   auto* ctx = static_cast<ALCcontext*>(context_);
   if (alcGetCurrentContext() == ctx) alcMakeContextCurrent(nullptr);
   alcDestroyContext(ctx);
-  alcCloseDevice(static_cast<ALCdevice*>(device_));
+  alcCloseDevice(Dev(device_));
 }
 
 void Device::MakeCurrent() const {
   auto* ctx = static_cast<ALCcontext*>(context_);
   if (alcGetCurrentContext() != ctx) alcMakeContextCurrent(ctx);
+  if (silent_) {
+    MixElapsedSilently();
+  } else {
+    ReportIfLost();
+  }
+}
+
+// Effects end and play cursors move as with a real device: the time gone by is mixed into a
+// scratch buffer that nobody hears.
+void Device::MixElapsedSilently() const {
+  using namespace std::chrono;
+  static auto render =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (render == nullptr) return;
+  const auto now = steady_clock::now();
+  const auto most =
+      duration_cast<steady_clock::duration>(duration<double>(kMaxSilentCatchUpSeconds));
+  if (now - mixedUntil_ > most) mixedUntil_ = now - most;  // the rest of a long wait is dropped
+  long frames = static_cast<long>(duration<double>(now - mixedUntil_).count() * kSilentRate);
+  if (frames <= 0) return;
+  // Whole frames only: the remainder waits for the next call.
+  mixedUntil_ += duration_cast<steady_clock::duration>(
+      duration<double>(static_cast<double>(frames) / kSilentRate));
+  std::vector<int16_t> scratch(static_cast<size_t>(kSilentChunkFrames) * 2);
+  while (frames > 0) {
+    const auto n = static_cast<ALCsizei>(std::min<long>(frames, kSilentChunkFrames));
+    render(Dev(device_), scratch.data(), n);
+    frames -= n;
+  }
+}
+
+// A device unplugged or a sound server gone: OpenAL stops its sources and goes on taking calls,
+// so the game plays on without sound; the player is told once.
+void Device::ReportIfLost() const {
+  if (lost_) return;
+  ALCint connected = ALC_TRUE;
+  alcGetIntegerv(Dev(device_), ALC_CONNECTED, 1, &connected);
+  alcGetError(Dev(device_));  // a driver without the disconnect extension: assume connected
+  if (connected != ALC_FALSE) return;
+  lost_ = true;
+  WarnPlayingWithoutSound("the sound device was lost");
 }
 
 int Device::OutputRate() const {
   ALCint rate = 0;
-  alcGetIntegerv(static_cast<ALCdevice*>(device_), ALC_FREQUENCY, 1, &rate);
+  alcGetIntegerv(Dev(device_), ALC_FREQUENCY, 1, &rate);
   return rate;
 }
 

@@ -25,7 +25,16 @@ void frmMain::Via() {
       RoundStart();
       RoundLoop();
     } catch (const RestartSignal&) {
-      continue;  // Space on an end screen: the same maze, a new round
+      // Space on an end screen: the same maze, a new round. The restart cut its pass short of
+      // the event processing, so held Space can restart round after round without one: the
+      // pass still ends (a virtual clock moves on), and a close asked for meanwhile (the close
+      // button, SIGTERM) ends the game here, as its event would have.
+      plat::services().clock->EndOfPass();
+      if (forms::Application::Instance().CloseRequested()) {
+        bool cancel = false;
+        Form_QueryUnload(cancel, 0);
+      }
+      continue;
     }
     Cleanup();
   }
@@ -81,7 +90,9 @@ void frmMain::RoundLoop() {
     }
     Engine().Render();
     if (onFrame) onFrame();
-    if (game.KeyEscDown == True) game.GameRunning = False;
+    // Esc held, or tapped since the last pass: the key query remembers a press between polls.
+    if (game.KeyEscDown == True || plat::GetKeyState(plat::vk::Escape) < -1)
+      game.GameRunning = False;
     forms::DoEvents();
   }
 }

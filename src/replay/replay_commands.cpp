@@ -1,11 +1,13 @@
 // The script's commands, run inside a turn of event processing: input is injected as if the
 // player gave it, so the handlers see it at this very turn.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "game/frmMain.h"
 #include "platform/forms/forms.h"
 #include "platform/image/image.h"
+#include "platform/services/key_state.h"
 #include "replay/replay_driver.h"
 
 namespace gm::replay {
@@ -68,22 +70,26 @@ void ReplayDriver::Execute(const ScriptCommand& c) {
       w->InjectClose();
       break;
     }
+    case Kind::Signal:
+      signalled_ = true;
+      std::raise(c.signal);  // SDL turns it into a quit event, as for a signal from outside
+      break;
     case Kind::End:
       EndByScript();
   }
 }
 
 void ReplayDriver::PressKey(const ScriptCommand& c) {
-  // GetKeyState reads the scripted keys; the key handlers get the event of the window with the
-  // keyboard, as the player's key would.
-  if (c.down)
-    keys_.Press(c.vk);
-  else
-    keys_.Release(c.vk);
+  // The key event goes to the window with the keyboard, as the player's key would: the key state
+  // records it as it is queued, the key handlers get it at the next event processing.
+  if (c.vk == plat::vk::Escape && c.down) escPressed_ = true;
   forms::Window* target = GameWindow();
   for (forms::Window* w : forms::LoadedWindows())
     if (w->HasFocus()) target = w;
-  if (target) target->InjectKey(c.vk, c.down);
+  if (target)
+    target->InjectKey(c.vk, c.down);
+  else
+    plat::HoldVirtualKey(c.vk, plat::KeySource::Script, c.down);
 }
 
 void ReplayDriver::ClickControl(const ScriptCommand& c) {

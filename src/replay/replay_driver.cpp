@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/run_game.h"
 #include "platform/forms/forms.h"
+#include "platform/services/key_state.h"
 #include "platform/sound/dsound.h"
 
 namespace gm::replay {
@@ -37,8 +38,10 @@ ReplayDriver::ReplayDriver(ReplayOptions options, std::vector<ScriptCommand> com
     : options_(std::move(options)),
       commands_(std::move(commands)),
       clock_(options_.passMs),
+      keys_(*this),
       random_(options_.seed),
       messages_(*this) {
+  ran_.assign(commands_.size(), false);
   implicitEndMs_ = (commands_.empty() ? 0 : commands_.back().t) + kImplicitEndAfterMs;
   for (const ScriptCommand& c : commands_)
     if (c.kind == ScriptCommand::Kind::End) implicitEndMs_ = -1;  // the script ends itself
@@ -60,6 +63,11 @@ void ReplayDriver::OnPlay(const std::string& bufferName) {
   if (d) d->Log(EventRecord(d->Now(), "sound").Str("name", EffectName(bufferName)));
 }
 
+int16_t ReplayDriver::ScriptedKeyboard::GetKeyState(int vk) {
+  driver_.RunDueOutsideInput();
+  return SdlKeyboardState::GetKeyState(vk);
+}
+
 int ReplayDriver::Run() {
   // Headless unless told otherwise: no display, no sound card.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -77,6 +85,7 @@ int ReplayDriver::Run() {
   s.cursor = &cursor_;
   if (!options_.appDir.empty()) s.appFolder = options_.appDir;
   Current() = this;
+  plat::ResetRecordedKeys();
   plat::SetPlayListener(&ReplayDriver::OnPlay);
 
   forms::Application& app = forms::Application::Instance();
@@ -120,8 +129,9 @@ void ReplayDriver::Attach(frmMain& form) {
 const char* ReplayDriver::EndReason(int status) const {
   if (scriptEnded_ || !scriptError_.empty()) return "script";
   if (status != 0) return "error";
+  if (signalled_) return "signal";
   if (closePending_) return "close";
-  if (Game().KeyEscDown == True) return "esc";  // the round loop saw Esc
+  if (Game().KeyEscDown == True || escPressed_) return "esc";  // the round loop saw Esc
   return "quit";
 }
 

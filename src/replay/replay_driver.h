@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/services/fakes.h"
+#include "platform/services/sdl_services.h"
 #include "replay/event_log.h"
 #include "replay/replay_options.h"
 #include "replay/replay_script.h"
@@ -57,7 +58,20 @@ class ReplayDriver {
     ReplayDriver& driver_;
   };
 
+  // The real key-state query (SDL's queued key events, pumped at the call), which first lets the
+  // script's outside input that is due by now reach the game.
+  class ScriptedKeyboard : public plat::SdlKeyboardState {
+   public:
+    explicit ScriptedKeyboard(ReplayDriver& d) : driver_(d) {}
+    int16_t GetKeyState(int vk) override;
+
+   private:
+    ReplayDriver& driver_;
+  };
+
   void Attach(frmMain& form);
+  // Runs the due commands that are outside input and have not run yet (IsOutsideInput).
+  void RunDueOutsideInput();
   double Now() const { return clock_.NowMs(); }
   void Log(const EventRecord& record, bool flush = true) { log_.Write(record, flush); }
   static void OnPlay(const std::string& bufferName);
@@ -84,10 +98,11 @@ class ReplayDriver {
   ReplayOptions options_;
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
+  std::vector<bool> ran_;  // per command: already run ahead of its turn (outside input)
   double implicitEndMs_ = 0;
 
   plat::VirtualClock clock_;
-  plat::ScriptedKeys keys_;
+  ScriptedKeyboard keys_;
   plat::SeededRandom random_;
   LoggingMessageBox messages_;
   plat::CountingCursor cursor_;
@@ -96,7 +111,9 @@ class ReplayDriver {
   EventLog log_;
   frmMain* form_ = nullptr;
   bool menuShown_ = false;
-  bool closePending_ = false;  // a close was injected in this turn of event processing
+  bool closePending_ = false;  // a close was injected
+  bool escPressed_ = false;    // the script pressed Esc
+  bool signalled_ = false;     // the script raised a signal
   bool scriptEnded_ = false;
   std::string scriptError_;
   long long coinsLeft_ = 0;

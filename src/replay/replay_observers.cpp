@@ -24,13 +24,27 @@ long long CountSceneObjects(const plat::Frame& frame) {
 }  // namespace
 
 void ReplayDriver::OnTurn() {
-  closePending_ = false;
   WatchMenu();
   const double now = Now();
   // Take each command before running it: a command may run a nested turn (the menu's PLAY
   // plays the whole game inside its click).
-  while (next_ < commands_.size() && commands_[next_].t <= now) Execute(commands_[next_++]);
+  while (next_ < commands_.size() && commands_[next_].t <= now) {
+    const size_t i = next_++;
+    if (!ran_[i]) {
+      ran_[i] = true;
+      Execute(commands_[i]);
+    }
+  }
   if (implicitEndMs_ >= 0 && next_ == commands_.size() && now >= implicitEndMs_) EndByScript();
+}
+
+void ReplayDriver::RunDueOutsideInput() {
+  const double now = Now();
+  for (size_t i = next_; i < commands_.size() && commands_[i].t <= now; ++i) {
+    if (ran_[i] || !IsOutsideInput(commands_[i])) continue;
+    ran_[i] = true;
+    Execute(commands_[i]);
+  }
 }
 
 void ReplayDriver::WatchMenu() {

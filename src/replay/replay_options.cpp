@@ -96,8 +96,11 @@ std::string UsageText() {
          "  at T move menu X Y       at T click menu X Y       at T click NAME\n"
          "  at T shot game FILE.png  at T shot menu FILE.png\n"
          "  at T resize W H          at T close game|menu      at T end\n"
+         "  at T signal TERM|INT\n"
+         "Keys, close and signal reach the game at the moment it asks for the keys, even in a\n"
+         "loop that processes no events; the other commands wait for event processing.\n"
          "A script without an end ends the game 1000 virtual ms after its last command.\n"
-         "Exit status: 0 game ended (Esc, close, QUIT, script), 1 error report, 2 bad\n"
+         "Exit status: 0 game ended (Esc, close, QUIT, signal, script), 1 error report, 2 bad\n"
          "command line or script.\n";
 }
 

@@ -1,6 +1,7 @@
 #include "replay/replay_script.h"
 
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 
 #include "platform/services/services.h"
@@ -108,6 +109,11 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     expect(4, "close game|menu");
     c.kind = Kind::Close;
     c.target = TargetOf(w[3]);
+  } else if (verb == "signal") {
+    expect(4, "signal TERM|INT");
+    c.kind = Kind::Signal;
+    if (w[3] != "TERM" && w[3] != "INT") throw UsageError("signal TERM or INT, not " + w[3]);
+    c.signal = w[3] == "TERM" ? SIGTERM : SIGINT;
   } else if (verb == "end") {
     expect(3, "end");
     c.kind = Kind::End;
@@ -118,6 +124,11 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
 }
 
 }  // namespace
+
+bool IsOutsideInput(const ScriptCommand& c) {
+  using Kind = ScriptCommand::Kind;
+  return c.kind == Kind::Key || c.kind == Kind::Close || c.kind == Kind::Signal;
+}
 
 int KeyCodeOf(const std::string& name) {
   for (const KeyName& k : kKeys)

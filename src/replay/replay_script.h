@@ -2,7 +2,7 @@
 //
 //   at T key NAME down|up     at T move menu X Y     at T click menu X Y    at T click NAME
 //   at T shot game FILE.png   at T shot menu FILE.png
-//   at T resize W H           at T close game|menu   at T end
+//   at T resize W H           at T close game|menu   at T signal TERM|INT   at T end
 //
 // T is in virtual milliseconds from the start; blank lines and '#' comments are allowed.
 #pragma once
@@ -16,16 +16,22 @@ namespace gm::replay {
 enum class Target { Game, Menu };
 
 struct ScriptCommand {
-  enum class Kind { Key, Move, Click, ClickControl, Shot, Resize, Close, End };
+  enum class Kind { Key, Move, Click, ClickControl, Shot, Resize, Close, Signal, End };
   Kind kind = Kind::End;
   double t = 0;                  // virtual ms
   int line = 0;                  // 1-based line of the script
   int vk = 0;                    // Key: the Windows virtual-key code
   bool down = false;             // Key
   int x = 0, y = 0;              // Move, Click: menu client pixels; Resize: the new client size
+  int signal = 0;                // Signal: SIGTERM or SIGINT
   Target target = Target::Game;  // Shot, Close
   std::string name;              // ClickControl: the control; Shot: the file name
 };
+
+// Input that reaches the game from outside at any moment (keys, a close, a signal): it takes
+// effect at the first event processing or key-state query at or after its time, the way the
+// player's input reaches the real game. Every other command waits for event processing.
+bool IsOutsideInput(const ScriptCommand& c);
 
 // Parses a whole script; the commands come back ordered by time (commands of the same time in
 // the script's order). Throws UsageError "<scriptName> line N: ..." for the first bad line.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "platform/services/fakes.h"
+#include "platform/services/key_state.h"
 #include "platform/services/keymap.h"
 
 namespace gm::plat {
@@ -61,6 +63,52 @@ TEST(KeyState, DownIsBelowMinusOneAndPressesFlipTheToggleBit) {
   EXPECT_GE(KeyStateOf(160), -1);  // left Shift is up
   RecordKeyEvent(SDL_SCANCODE_RSHIFT, false);
   EXPECT_GE(KeyStateOf(16), -1);
+  ResetRecordedKeys();
+}
+
+// A press and a release between two polls of a watched key read as down at the next poll, once;
+// a press while nobody polled the key for longer than the tap window is not taken for a press.
+TEST(KeyState, ATapBetweenTwoPollsReadsDownOnceAndOnlyWhileTheKeyIsWatched) {
+  FakeServices fakes;
+  ResetRecordedKeys();
+  struct Case {
+    int vk;
+    std::function<void(bool)> press;
+  };
+  const Case cases[] = {
+      {vk::Escape, [](bool down) { RecordKeyEvent(SDL_SCANCODE_ESCAPE, down); }},
+      {vk::Space, [](bool down) { RecordKeyEvent(SDL_SCANCODE_SPACE, down); }},
+      {vk::Left, [](bool down) { RecordKeyEvent(SDL_SCANCODE_LEFT, down); }},
+      {vk::Up, [](bool down) { HoldVirtualKey(vk::Up, KeySource::Gamepad, down); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vk);
+    EXPECT_GE(KeyStateOf(c.vk), -1);
+    fakes.clock.Advance(5);
+    c.press(true);
+    c.press(false);
+    fakes.clock.Advance(5);
+    EXPECT_LT(KeyStateOf(c.vk), -1) << "tapped since the previous poll";
+    EXPECT_GE(KeyStateOf(c.vk), -1) << "one tap counts once";
+
+    fakes.clock.Advance(kTapWindowMs + 1);
+    c.press(true);
+    c.press(false);
+    EXPECT_GE(KeyStateOf(c.vk), -1) << "pressed while the key was not being polled";
+
+    c.press(true);
+    fakes.clock.Advance(1000);
+    EXPECT_LT(KeyStateOf(c.vk), -1) << "held is down however long ago it was pressed";
+    c.press(false);
+    EXPECT_GE(KeyStateOf(c.vk), -1);
+  }
+  // Two sources hold one key: it stays down until both let go.
+  RecordKeyEvent(SDL_SCANCODE_DOWN, true);
+  HoldVirtualKey(vk::Down, KeySource::Gamepad, true);
+  RecordKeyEvent(SDL_SCANCODE_DOWN, false);
+  EXPECT_LT(KeyStateOf(vk::Down), -1);
+  HoldVirtualKey(vk::Down, KeySource::Gamepad, false);
+  EXPECT_GE(KeyStateOf(vk::Down), -1);
   ResetRecordedKeys();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/error.h"
 #include "platform/forms/window_impl.h"
+#include "platform/services/key_state.h"
 #include "platform/services/keymap.h"
 #include "platform/services/services.h"
 
@@ -78,7 +79,6 @@ struct EventDispatch {
 
   static void KeyEvent(const SDL_KeyboardEvent& e) {
     const bool down = e.type == SDL_KEYDOWN;
-    plat::RecordKeyEvent(e.keysym.scancode, down);
     const int vk = plat::VirtualKeyFromScancode(e.keysym.scancode);
     if (vk == 0) return;
     Window* w = detail::WindowFromSdlId(e.windowID);
@@ -162,13 +162,16 @@ Application& Application::Instance() {
 }
 
 void Application::Init() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return;
-  // A click on a window that is not active still clicks, as it did on the old desktop; a
-  // full-screen window does not minimise when another window takes the focus.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw Error(std::string("cannot start the video system: ") + SDL_GetError());
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // A click on a window that is not active still clicks, as it did on the old desktop; a
+    // full-screen window does not minimise when another window takes the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw Error(std::string("cannot start the video system: ") + SDL_GetError());
+  }
+  // The key-state query records key events as SDL queues them, whoever started the video.
+  plat::WatchKeyEvents();
 }
 
 void Application::Shutdown() {
@@ -215,7 +218,18 @@ void Application::ProcessEvents() {
   }
 
   EventDispatch::Repaint();
-  plat::services().clock->OnProcessEvents();
+  plat::services().clock->EndOfPass();
+}
+
+bool Application::CloseRequested() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_PumpEvents();
+  if (SDL_HasEvent(SDL_QUIT)) return true;
+  SDL_Event pending[64];
+  const int n = SDL_PeepEvents(pending, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < n; ++i)
+    if (pending[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+  return false;
 }
 
 void Application::End(int status) {

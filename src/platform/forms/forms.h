@@ -258,6 +258,10 @@ class Application {
   int Run(Window& startup);
   // Dispatches every pending window, key, mouse and timer event, then returns (DoEvents).
   void ProcessEvents();
+  // Whether a quit (SIGTERM, SIGINT, the session ending) or a window's close button waits in the
+  // event queue, without dispatching anything: for code that must end promptly although it
+  // processes no events (a run of round restarts).
+  bool CloseRequested();
   // Ends the game at once: throws gm::EndGame, which unwinds to Run; no further handler runs.
   [[noreturn]] void End(int status = 0);
   void RegisterTimer(Timer* t);

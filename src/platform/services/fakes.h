@@ -10,13 +10,13 @@
 
 namespace gm::plat {
 
-// Time moves only when told to, or by a fixed step at each turn of event processing.
+// Time moves only when told to, or by a fixed step at the end of each pass (EndOfPass).
 class VirtualClock : public Clock {
  public:
   explicit VirtualClock(double stepMsPerProcessEvents = 1.0) : step_ms_(stepMsPerProcessEvents) {}
   uint32_t TickCount() override { return static_cast<uint32_t>(static_cast<uint64_t>(ms_)); }
   double Seconds() override { return ms_ / 1000.0; }
-  void OnProcessEvents() override { ms_ += step_ms_; }
+  void EndOfPass() override { ms_ += step_ms_; }
   void Advance(double ms) { ms_ += ms; }
   void SetStep(double ms) { step_ms_ = ms; }
   double NowMs() const { return ms_; }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace gm::plat {
@@ -72,16 +73,6 @@ constexpr KeyPair kSidedModifiers[] = {
     {SDL_SCANCODE_RCTRL, 163},  {SDL_SCANCODE_LALT, 164},   {SDL_SCANCODE_RALT, 165},
 };
 
-struct RecordedKeys {
-  std::array<bool, SDL_NUM_SCANCODES> down{};
-  std::array<bool, 256> toggled{};
-};
-
-RecordedKeys& Recorded() {
-  static RecordedKeys keys;
-  return keys;
-}
-
 // For each virtual-key code, the scancodes that produce it (built once).
 const std::array<std::vector<int>, 256>& ScancodesByVk() {
   static const std::array<std::vector<int>, 256> table = [] {
@@ -93,14 +84,6 @@ const std::array<std::vector<int>, 256>& ScancodesByVk() {
     return t;
   }();
   return table;
-}
-
-bool ScancodeDown(int sc) {
-  if (sc <= 0 || sc >= SDL_NUM_SCANCODES) return false;
-  if (Recorded().down[sc]) return true;
-  int count = 0;
-  const Uint8* sdl = SDL_GetKeyboardState(&count);
-  return sdl && sc < count && sdl[sc];
 }
 
 }  // namespace
@@ -122,37 +105,30 @@ int ScancodeFromVirtualKey(int vk) {
   for (const KeyPair& p : kSidedModifiers) {
     if (p.vk == vk) return p.scancode;
   }
-  if (vk <= 0 || vk >= 256 || ScancodesByVk()[vk].empty()) return SDL_SCANCODE_UNKNOWN;
-  return ScancodesByVk()[vk].front();
+  const std::vector<int>& codes = ScancodesOfVirtualKey(vk);
+  return codes.empty() ? SDL_SCANCODE_UNKNOWN : codes.front();
 }
 
-void RecordKeyEvent(int sc, bool down) {
-  if (sc <= 0 || sc >= SDL_NUM_SCANCODES) return;
-  RecordedKeys& keys = Recorded();
-  const int vk = VirtualKeyFromScancode(sc);
-  if (down && !keys.down[sc] && vk > 0 && vk < 256) keys.toggled[vk] = !keys.toggled[vk];
-  keys.down[sc] = down;
+int SidedVirtualKey(int sc) {
+  for (const KeyPair& p : kSidedModifiers) {
+    if (p.scancode == sc) return p.vk;
+  }
+  return 0;
 }
 
-void ResetRecordedKeys() {
-  Recorded() = RecordedKeys{};
-}
-
-short KeyStateOf(int vk) {
-  if (vk <= 0 || vk >= 256) return 0;
-  bool down = false;
-  int toggleVk = vk;
+const std::vector<int>& ScancodesOfVirtualKey(int vk) {
+  static const std::vector<int> none;
   for (const KeyPair& p : kSidedModifiers) {
     if (p.vk == vk) {
-      down = ScancodeDown(p.scancode);
-      toggleVk = VirtualKeyFromScancode(p.scancode);
+      static const std::array<std::vector<int>, std::size(kSidedModifiers)> sided = [] {
+        std::array<std::vector<int>, std::size(kSidedModifiers)> t;
+        for (size_t i = 0; i < t.size(); ++i) t[i] = {kSidedModifiers[i].scancode};
+        return t;
+      }();
+      return sided[static_cast<size_t>(&p - kSidedModifiers)];
     }
   }
-  if (toggleVk == vk) {
-    for (int sc : ScancodesByVk()[vk]) down = down || ScancodeDown(sc);
-  }
-  const int toggle = Recorded().toggled[toggleVk] ? 1 : 0;
-  return static_cast<short>(down ? (0xFF80 | toggle) - 0x10000 : toggle);
+  return vk > 0 && vk < 256 ? ScancodesByVk()[vk] : none;
 }
 
 }  // namespace gm::plat

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/services/keymap.h"
+#include "platform/services/key_state.h"
 
 #ifndef GHOSTMAZE_DATA_FROM_BIN
 #define GHOSTMAZE_DATA_FROM_BIN "../share/ghostmaze"
@@ -30,6 +30,13 @@ double SdlClock::Seconds() {
 }
 
 int16_t SdlKeyboardState::GetKeyState(int vk) {
+  // SDL learns of key presses and releases only when its events are pumped: pump now, so the
+  // answer is the keyboard at this moment even in a loop that processes no events.
+  // A step polls a dozen keys within microseconds: one pump a millisecond is the same moment.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetTicks() != lastPumpTicks_) {
+    lastPumpTicks_ = SDL_GetTicks();
+    SDL_PumpEvents();
+  }
   return KeyStateOf(vk);
 }
 

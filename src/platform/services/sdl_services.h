@@ -20,10 +20,13 @@ class SdlClock : public Clock {
   double last_ = 0;
 };
 
-// GetKeyState over the key events the forms layer delivered and SDL's keyboard state.
+// GetKeyState over the key events SDL has queued up to the moment of the call (key_state.h).
 class SdlKeyboardState : public KeyboardState {
  public:
   int16_t GetKeyState(int vk) override;
+
+ private:
+  uint32_t lastPumpTicks_ = 0;
 };
 
 // SDL's simple message box; with no display (the offscreen or dummy video driver, or when the

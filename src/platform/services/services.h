@@ -17,8 +17,10 @@ class Clock {
   virtual uint32_t TickCount() = 0;
   // Seconds as a double that never goes back (the main loop's step clock).
   virtual double Seconds() = 0;
-  // Called once per turn of event processing; a virtual clock advances here.
-  virtual void OnProcessEvents() {}
+  // Called once at the end of every pass of an event loop: by each turn of event processing, and
+  // by a round loop's pass that a restart cuts short before its event processing. A virtual clock
+  // advances here, so its time moves on even in a run of restarts that processes no events.
+  virtual void EndOfPass() {}
 };
 
 class KeyboardState {

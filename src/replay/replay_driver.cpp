@@ -111,8 +111,7 @@ int ReplayDriver::Run() {
   return status == 0 ? 0 : 1;
 }
 
-static_assert(ReplayOptions{}.width == frmMain::kClientWidth &&
-                  ReplayOptions{}.height == frmMain::kClientHeight,
+static_assert(kDefaultWidth == frmMain::kClientWidth && kDefaultHeight == frmMain::kClientHeight,
               "the replay opens the game window at the game's own size");
 
 void ReplayDriver::Attach(frmMain& form) {

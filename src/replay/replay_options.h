@@ -14,10 +14,12 @@ class UsageError : public std::runtime_error {
 };
 
 inline constexpr double kDefaultPassMs = 11;  // every pass of the round loop takes a step
+// The game window's own default size (checked against frmMain's in replay_driver.cpp).
+inline constexpr int kDefaultWidth = 800, kDefaultHeight = 600;
 
 struct ReplayOptions {
-  std::string appDir;             // empty: the built application folder
-  int width = 800, height = 600;  // the game window's own default
+  std::string appDir;  // empty: the built application folder
+  int width = kDefaultWidth, height = kDefaultHeight;
   uint32_t seed = 1;
   double passMs = kDefaultPassMs;
   std::string outDir = ".";

@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
       break;
   }
   gm::plat::InstallDefaultServices();
-  if (line.appDir) gm::plat::UseAppFolder(*line.appDir);
+  if (line.appDir) gm::plat::UseAppFolder(*line.appDir, "--app-dir");
   return gm::RunGame(gm::HookUpMenu);
 }

@@ -1,5 +1,6 @@
 #include "game/run_game.h"
 
+#include "game/app_folder_check.h"
 #include "game/frmMain.h"
 #include "platform/core/error.h"
 #include "platform/forms/forms.h"
@@ -11,6 +12,7 @@ int RunGame(const std::function<void(frmMain&)>& attachMenu) {
   try {
     forms::Application& app = forms::Application::Instance();
     app.Init();
+    CheckApplicationFolder();
     frmMain form;
     if (attachMenu) attachMenu(form);
     return app.Run(form.Window());

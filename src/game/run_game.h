@@ -10,8 +10,9 @@ class frmMain;
 
 // Starts the forms runtime, builds frmMain (attachMenu, when given, sets its menu hooks), runs it
 // until the game ends and returns the exit status: EndGame's status, or 1 after a message box
-// for a failure no handler took (a map that cannot be read, a mesh that cannot be loaded, a
-// 16-bit overflow). Every real-world input comes through the platform services.
+// for a failure no handler took (no display, an unusable application folder, a map that cannot
+// be read, a mesh that cannot be loaded, a 16-bit overflow). Every real-world input comes through
+// the platform services.
 int RunGame(const std::function<void(frmMain&)>& attachMenu = nullptr);
 
 }  // namespace gm

@@ -51,11 +51,10 @@ ReplayDriver::~ReplayDriver() {
   if (Current() == this) Current() = nullptr;
 }
 
-void ReplayDriver::LoggingMessageBox::Show(const std::string& text, const std::string& caption,
-                                           plat::MessageIcon icon) {
-  RecordingMessageBox::Show(text, caption, icon);
+void ReplayDriver::LoggingMessageBox::Present(const std::string& text, const std::string& caption,
+                                              plat::MessageIcon icon) {
+  RecordingMessageBox::Present(text, caption, icon);
   driver_.Log(EventRecord(driver_.Now(), "message").Str("caption", caption).Str("text", text));
-  std::fprintf(stderr, "ghostmaze-replay: message box \"%s\": %s\n", caption.c_str(), text.c_str());
 }
 
 void ReplayDriver::OnPlay(const std::string& bufferName) {
@@ -83,7 +82,7 @@ int ReplayDriver::Run() {
   s.random = &random_;
   s.messages = &messages_;
   s.cursor = &cursor_;
-  if (!options_.appDir.empty()) s.appFolder = options_.appDir;
+  if (!options_.appDir.empty()) plat::UseAppFolder(options_.appDir, "--app-dir");
   Current() = this;
   plat::ResetRecordedKeys();
   plat::SetPlayListener(&ReplayDriver::OnPlay);

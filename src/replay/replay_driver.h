@@ -52,7 +52,10 @@ class ReplayDriver {
   class LoggingMessageBox : public plat::RecordingMessageBox {
    public:
     explicit LoggingMessageBox(ReplayDriver& d) : driver_(d) {}
-    void Show(const std::string& text, const std::string& caption, plat::MessageIcon icon) override;
+
+   protected:
+    void Present(const std::string& text, const std::string& caption,
+                 plat::MessageIcon icon) override;
 
    private:
     ReplayDriver& driver_;

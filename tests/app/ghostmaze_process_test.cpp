@@ -1,5 +1,9 @@
 // The game binary started as a player starts it, from a terminal or a launcher.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "run_process.h"
 
@@ -31,6 +35,83 @@ TEST(GhostmazeCommandLine, AnUnknownOptionPrintsTheUsageOnStderrAndExitsWith2) {
     EXPECT_NE(r.err.find("Usage: ghostmaze"), std::string::npos) << r.Describe();
     EXPECT_EQ(r.out, "");
   }
+}
+
+size_t LinesOf(const std::string& text) {
+  size_t n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+// With no display reachable SDL would quietly take a driver that shows nothing: the game says so
+// in one line and stops at once (it used to spin unseen for ever).
+TEST(GhostmazeStartUp, NoDisplayIsOneLineAndStatusOne) {
+  const ProcessResult r = RunGame({}, {{"DISPLAY", std::nullopt},
+                                       {"WAYLAND_DISPLAY", std::nullopt},
+                                       {"SDL_VIDEODRIVER", std::nullopt}});
+  EXPECT_FALSE(r.timedOut) << r.Describe();
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_EQ(LinesOf(r.err), 1u) << r.Describe();
+  EXPECT_EQ(r.err.rfind("ghostmaze: Ghost Maze: No display to show the game on (SDL: ", 0), 0u)
+      << r.Describe();
+  EXPECT_NE(r.err.find("not available"), std::string::npos) << r.Describe();
+  EXPECT_NE(r.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << r.Describe();
+}
+
+// An unusable application folder stops the game before the splash, in one message naming the
+// folder, how it was chosen and how to choose another. A headless driver asked for by name
+// (dummy here) passes the display check.
+TEST(GhostmazeStartUp, AnUnusableApplicationFolderIsNamedWithHowItWasChosen) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("ghostmaze-appdir-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "only-maps" / "Maps");
+  std::ofstream(root / "a-file") << "not a folder";
+  // A copy of the game as an install lays it out, with no data folder beside it.
+  fs::create_directories(root / "prefix" / "bin");
+  fs::copy_file(GHOSTMAZE_BIN, root / "prefix" / "bin" / "ghostmaze");
+
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    EnvChanges env;
+    std::string says;
+  };
+  const std::string nowhere = (root / "nowhere").string();
+  const Case cases[] = {
+      {GHOSTMAZE_BIN,
+       {},
+       {{"GHOSTMAZE_APP_DIR", nowhere}},
+       nowhere + " (chosen by GHOSTMAZE_APP_DIR) does not exist"},
+      {GHOSTMAZE_BIN,
+       {"--app-dir", (root / "a-file").string()},
+       {},
+       (root / "a-file").string() + " (chosen by --app-dir) is not a folder"},
+      {GHOSTMAZE_BIN,
+       {"--app-dir=" + (root / "only-maps").string()},
+       {},
+       (root / "only-maps").string() +
+           " (chosen by --app-dir) has no Graphics/ and Audio/ folders"},
+      {(root / "prefix" / "bin" / "ghostmaze").string(),
+       {},
+       {{"GHOSTMAZE_APP_DIR", std::nullopt}},
+       (root / "prefix").string() +
+           "/share/ghostmaze (chosen by the install prefix) does not exist"},
+  };
+  for (const Case& c : cases) {
+    EnvChanges env = c.env;
+    env["SDL_VIDEODRIVER"] = "dummy";
+    const ProcessResult r = RunProcess(c.program, c.args, env, 20);
+    SCOPED_TRACE(c.says);
+    EXPECT_EQ(r.status, 1) << r.Describe();
+    EXPECT_EQ(LinesOf(r.err), 1u) << r.Describe();
+    EXPECT_EQ(r.err.rfind("ghostmaze: Ghost Maze: The game's data folder ", 0), 0u) << r.Describe();
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.Describe();
+    EXPECT_NE(r.err.find("with --app-dir DIR or GHOSTMAZE_APP_DIR=DIR."), std::string::npos)
+        << r.Describe();
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ AppFolder::AppFolder() {
   Write("Body.bmp", SolidBmp(2, 2, 0x808080));
   for (const char* name : {"Intro", "Ding", "Eaten", "Complete"})
     Write(std::string("Audio/") + name + ".wav", TinyWav());
+  fs::create_directories(fs::path(path_) / "Maps");  // the maps themselves are the tests'
 }
 
 AppFolder::~AppFolder() {

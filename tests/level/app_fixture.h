@@ -12,7 +12,7 @@ namespace gm::testing {
 class AppFolder {
  public:
   // Creates the folder with Graphics/wall1..15(.bmp and B.bmp), Ghost.x, coin.x, body.bmp,
-  // Body.bmp and Audio/{Intro,Ding,Eaten,Complete}.wav.
+  // Body.bmp, Audio/{Intro,Ding,Eaten,Complete}.wav and an empty Maps/.
   AppFolder();
   ~AppFolder();
   AppFolder(const AppFolder&) = delete;

@@ -188,13 +188,21 @@ TEST(Services, AppFolderComesFromTheEnvironmentAndPathsUseSlashes) {
   InstallDefaultServices();
 }
 
-TEST(Services, MessageBoxWithoutADisplayPrintsInsteadOfBlocking) {
+// Every box, real or recorded, is also one line on stderr; without a display nothing blocks.
+TEST(Services, EveryMessageBoxIsAlsoPrintedOnStderr) {
   InstallDefaultServices();
   ::testing::internal::CaptureStderr();
   services().messages->Show("Error in Create Device", "Ghost Maze", MessageIcon::Error);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Error in Create Device"), std::string::npos);
-  EXPECT_NE(err.find("Ghost Maze"), std::string::npos);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ghostmaze: Ghost Maze: Error in Create Device\n");
+
+  FakeServices fakes;
+  ::testing::internal::CaptureStderr();
+  services().messages->Show("DirectX7 is not installed", "Error", MessageIcon::Error);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "ghostmaze: Error: DirectX7 is not installed\n");
+  ASSERT_EQ(fakes.messages.shown.size(), 1u);
+  EXPECT_EQ(fakes.messages.shown[0].text, "DirectX7 is not installed");
 }
 
 }  // namespace

@@ -156,6 +156,58 @@ struct EventDispatch {
   }
 };
 
+namespace {
+
+constexpr const char* kNoDisplayHint =
+    " Start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY set), or set "
+    "SDL_VIDEODRIVER=offscreen to run it without a window.";
+
+bool ShowsNoWindow(const char* driver) {
+  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 ||
+                    SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "evdev") == 0);
+}
+
+// Wayland's client library finds its socket through XDG_RUNTIME_DIR (or an absolute
+// WAYLAND_DISPLAY); without either it cannot connect, and only prints a line of its own.
+bool WaylandReachable() {
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  return (runtime && *runtime) || (display && display[0] == '/');
+}
+
+// SDL's drivers that show windows on a display, in SDL's order of preference.
+std::string DisplayDrivers() {
+  std::string list;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (ShowsNoWindow(driver)) continue;
+    if (SDL_strcasecmp(driver, "wayland") == 0 && !WaylandReachable()) continue;
+    if (!list.empty()) list += ",";
+    list += driver;
+  }
+  return list;
+}
+
+// Without a display SDL would fall back to a driver that shows nothing, and the game would run
+// unseen: only a headless driver asked for by name (the tests, the replay) is taken.
+void StartVideoOnADisplay() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool headlessAsked =
+      asked && (SDL_strcasecmp(asked, "offscreen") == 0 || SDL_strcasecmp(asked, "dummy") == 0);
+  if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw Error(std::string("No display to show the game on (SDL: ") + SDL_GetError() + ")." +
+                kNoDisplayHint);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!headlessAsked && ShowsNoWindow(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw Error(std::string("No display to show the game on (SDL's ") + driver +
+                " video driver shows no window)." + kNoDisplayHint);
+  }
+}
+
+}  // namespace
+
 Application& Application::Instance() {
   static Application app;
   return app;
@@ -167,8 +219,7 @@ void Application::Init() {
     // full-screen window does not minimise when another window takes the focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw Error(std::string("cannot start the video system: ") + SDL_GetError());
+    StartVideoOnADisplay();
   }
   // The key-state query records key events as SDL queues them, whoever started the video.
   plat::WatchKeyEvents();

@@ -54,10 +54,12 @@ class RecordingMessageBox : public MessageBoxService {
     std::string text, caption;
     MessageIcon icon;
   };
-  void Show(const std::string& text, const std::string& caption, MessageIcon icon) override {
+  std::vector<Shown> shown;
+
+ protected:
+  void Present(const std::string& text, const std::string& caption, MessageIcon icon) override {
     shown.push_back({text, caption, icon});
   }
-  std::vector<Shown> shown;
 };
 
 class CountingCursor : public CursorService {

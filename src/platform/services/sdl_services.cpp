@@ -50,13 +50,11 @@ bool NoDisplay() {
 
 }  // namespace
 
-void SdlMessageBox::Show(const std::string& text, const std::string& caption, MessageIcon icon) {
+void SdlMessageBox::Present(const std::string& text, const std::string& caption, MessageIcon icon) {
   Uint32 flags = icon == MessageIcon::Error         ? SDL_MESSAGEBOX_ERROR
                  : icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION
                                                     : 0;
-  if (!NoDisplay() && SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
-    return;
-  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+  if (!NoDisplay()) SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
 }
 
 int SdlCursor::ShowCursor(bool show) {
@@ -65,20 +63,17 @@ int SdlCursor::ShowCursor(bool show) {
   return count_;
 }
 
-std::string FindApplicationFolder() {
+ApplicationFolder FindApplicationFolder() {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return fs::current_path(ec).string();
+  if (ec)
+    return {fs::current_path(ec).string(), "the current folder (the executable's is unknown)"};
   const fs::path bin = exe.parent_path();
-  if (fs::is_directory(bin / "Maps", ec)) return bin.string();
-  const fs::path data = (bin / GHOSTMAZE_DATA_FROM_BIN).lexically_normal();
-  if (fs::is_directory(data, ec)) {
-    std::string s = data.string();
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
-    return s;
-  }
-  return bin.string();
+  if (fs::is_directory(bin / "Maps", ec)) return {bin.string(), "the build tree"};
+  std::string data = (bin / GHOSTMAZE_DATA_FROM_BIN).lexically_normal().string();
+  while (data.size() > 1 && data.back() == '/') data.pop_back();
+  return {data, "the install prefix"};
 }
 
 }  // namespace gm::plat

@@ -29,11 +29,11 @@ class SdlKeyboardState : public KeyboardState {
   uint32_t lastPumpTicks_ = 0;
 };
 
-// SDL's simple message box; with no display (the offscreen or dummy video driver, or when the
-// box cannot be shown) the text and caption go to stderr instead, so nothing blocks.
+// SDL's simple message box; none with the offscreen or dummy video driver, so nothing blocks
+// (the text is on stderr already).
 class SdlMessageBox : public MessageBoxService {
- public:
-  void Show(const std::string& text, const std::string& caption, MessageIcon icon) override;
+ protected:
+  void Present(const std::string& text, const std::string& caption, MessageIcon icon) override;
 };
 
 // Win32's display count over SDL_ShowCursor: the pointer shows while the count is >= 0.
@@ -46,7 +46,12 @@ class SdlCursor : public CursorService {
 };
 
 // The application folder when $GHOSTMAZE_APP_DIR is not set: the executable's folder when it
-// holds Maps/, else the installed data folder beside the binary. No trailing separator.
-std::string FindApplicationFolder();
+// holds Maps/ (a build tree), else the installed data folder that the install prefix puts
+// beside the binary (whether it exists or not). No trailing separator.
+struct ApplicationFolder {
+  std::string path;
+  std::string chosenBy;  // "the build tree" or "the install prefix"
+};
+ApplicationFolder FindApplicationFolder();
 
 }  // namespace gm::plat

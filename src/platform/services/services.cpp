@@ -1,5 +1,6 @@
 #include "platform/services/services.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/services/fakes.h"
@@ -29,7 +30,14 @@ void FillWithRealServices(Services& s) {
   s.messages = &messages;
   s.cursor = &cursor;
   const char* env = std::getenv("GHOSTMAZE_APP_DIR");
-  s.appFolder = WithoutTrailingSeparator(env && *env ? env : FindApplicationFolder());
+  if (env && *env) {
+    s.appFolder = WithoutTrailingSeparator(env);
+    s.appFolderChosenBy = "GHOSTMAZE_APP_DIR";
+  } else {
+    const ApplicationFolder found = FindApplicationFolder();
+    s.appFolder = WithoutTrailingSeparator(found.path);
+    s.appFolderChosenBy = found.chosenBy;
+  }
 }
 
 }  // namespace
@@ -49,8 +57,16 @@ void InstallDefaultServices() {
   FillWithRealServices(services());
 }
 
-void UseAppFolder(const std::string& folder) {
+void UseAppFolder(const std::string& folder, const std::string& chosenBy) {
   services().appFolder = WithoutTrailingSeparator(folder);
+  services().appFolderChosenBy = chosenBy;
+}
+
+void MessageBoxService::Show(const std::string& text, const std::string& caption,
+                             MessageIcon icon) {
+  std::fprintf(stderr, "ghostmaze: %s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
+  Present(text, caption, icon);
 }
 
 std::string AppPath(const std::string& backslashPath) {

@@ -47,8 +47,14 @@ enum class MessageIcon { None, Error, Information };
 class MessageBoxService {
  public:
   virtual ~MessageBoxService() = default;
-  // Modal: returns when the player has pressed OK.
-  virtual void Show(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
+  // Modal: returns when the player has pressed OK. Every box is first printed on stderr as
+  // "ghostmaze: <caption>: <text>", so a game started from a terminal or a launcher that keeps
+  // a log tells why it ended even where no box can be shown.
+  void Show(const std::string& text, const std::string& caption, MessageIcon icon);
+
+ protected:
+  // Shows the box itself.
+  virtual void Present(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
 };
 
 class CursorService {
@@ -67,17 +73,20 @@ struct Services {
   RandomSource* random = nullptr;
   MessageBoxService* messages = nullptr;
   CursorService* cursor = nullptr;
-  // The game's data folder without a trailing separator (holds Maps/, Graphics/, Audio/, ...).
+  // The game's data folder without a trailing separator (holds Maps/, Graphics/, Audio/, ...),
+  // and how it was chosen, for the message when it is unusable.
   std::string appFolder;
+  std::string appFolderChosenBy = "the program";
 };
 
 Services& services();
 // Installs the real SDL-backed services (owned by the platform) and the application folder:
-// $GHOSTMAZE_APP_DIR if set, else the executable's folder when it holds Maps/, else the
-// installed data folder.
+// $GHOSTMAZE_APP_DIR if set, else the executable's folder when it holds Maps/ (a build tree),
+// else the installed data folder.
 void InstallDefaultServices();
-// Makes folder the application folder (the command line's choice, as $GHOSTMAZE_APP_DIR).
-void UseAppFolder(const std::string& folder);
+// Makes folder the application folder (the command line's choice, as $GHOSTMAZE_APP_DIR);
+// chosenBy says how, e.g. "--app-dir".
+void UseAppFolder(const std::string& folder, const std::string& chosenBy);
 
 // Joins the application folder with a path written with backslashes as the old game wrote them
 // ("\Maps\Map1.mzr"): the separators become the platform's.

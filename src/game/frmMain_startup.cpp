@@ -34,6 +34,15 @@ std::shared_ptr<forms::Picture> TitlePicture() {
   return black;
 }
 
+// Our icon for the window, or none (the desktop's default) when it cannot be read.
+std::shared_ptr<forms::Picture> WindowIcon() {
+  try {
+    return forms::Picture::Load(plat::AppPath("\\Graphics\\ui\\icon.bmp"));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 forms::Label& SplashLabel(forms::Window& w, const char* name, const char* caption, const char* face,
                           int width) {
   forms::Label& l = w.AddLabel(name);
@@ -63,6 +72,10 @@ frmMain::frmMain()
   enemytimer.onTimer = [this] { enemytimer_Timer(); };
   forms::Application::Instance().RegisterTimer(&enemytimer);
 
+  // Alt+Enter and F11 switch full screen around the game's own key handlers; the switch resizes
+  // the window, and the resize handler rescales the engine as for any other resize.
+  window_.fullScreenKeys = true;
+  window_.SetIcon(WindowIcon());
   window_.onLoad = [this] { Form_Load(); };
   window_.onResize = [this] { Form_Resize(); };
   window_.onQueryUnload = [this](bool& cancel) { Form_QueryUnload(cancel, 0); };

@@ -9,6 +9,7 @@ std::shared_ptr<Form1> MakeMenuFor(frmMain& form) {
 
 std::shared_ptr<Form1> AttachMenu(frmMain& form) {
   std::shared_ptr<Form1> menu = MakeMenuFor(form);
+  menu->Window().owner = &form.Window();  // a dialog of the game window, not a second app
   form.LoadMenu = [menu] { menu->Window().Load(); };
   form.CloseMenu = [menu] { menu->Window().Unload(); };
   return menu;

@@ -92,7 +92,7 @@ std::string UsageText() {
          "  --bench        print frames, steps, real seconds and frames per second\n"
          "SCRIPT: one command a line, T in virtual ms (the splash takes the first 10000):\n"
          "  at T key NAME down|up    NAME: Left Right Up Down PageUp PageDown Z X Q W A S\n"
-         "                           Space Esc\n"
+         "                           Space Esc F11 (F11 switches full screen)\n"
          "  at T move menu X Y       at T click menu X Y       at T click NAME\n"
          "  at T shot game FILE.png  at T shot menu FILE.png\n"
          "  at T resize W H          at T close game|menu      at T end\n"

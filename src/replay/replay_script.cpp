@@ -25,7 +25,7 @@ constexpr KeyName kKeys[] = {
     {"Down", plat::vk::Down},   {"PageUp", plat::vk::PageUp}, {"PageDown", plat::vk::PageDown},
     {"Z", plat::vk::Z},         {"X", plat::vk::X},           {"Q", plat::vk::Q},
     {"W", plat::vk::W},         {"A", plat::vk::A},           {"S", plat::vk::S},
-    {"Space", plat::vk::Space}, {"Esc", plat::vk::Escape},
+    {"Space", plat::vk::Space}, {"Esc", plat::vk::Escape},    {"F11", plat::vk::F11},
 };
 
 std::vector<std::string> Words(const std::string& line) {
@@ -81,7 +81,7 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     c.vk = KeyCodeOf(w[3]);
     if (c.vk == 0)
       throw UsageError("unknown key " + w[3] +
-                       " (Left Right Up Down PageUp PageDown Z X Q W A S Space Esc)");
+                       " (Left Right Up Down PageUp PageDown Z X Q W A S Space Esc F11)");
     if (w[4] != "down" && w[4] != "up")
       throw UsageError("key " + w[3] + ": down or up, not " + w[4]);
     c.down = w[4] == "down";

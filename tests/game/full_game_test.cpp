@@ -300,8 +300,8 @@ TEST(FullGame, ResizedRoundDrawsBothEndScreensAtTheNewSize) {
     if (Game().GameRunning != True) return;
     plat::Frame& camera = *f.Engine().CameraFrame();
     const plat::Frame* scene = f.Engine().SceneFrame().get();
-    if (f.Window().ClientWidth() != 800) {
-      f.Window().SetClientSize(800, 600);  // the engine follows while the round runs
+    if (f.Window().ClientWidth() != 1024) {
+      f.Window().SetClientSize(1024, 768);  // the engine follows while the round runs
       return;
     }
     W = f.Window().ClientWidth();
@@ -323,16 +323,17 @@ TEST(FullGame, ResizedRoundDrawsBothEndScreensAtTheNewSize) {
   };
   EXPECT_EQ(run.Run(), 0);
   for (const auto& m : run.fakes.messages.shown) ADD_FAILURE() << m.caption << ": " << m.text;
-  ASSERT_EQ(W, 800);
-  ASSERT_EQ(live.size(), 800u * 600u);
-  ASSERT_EQ(ended.size(), 800u * 600u);
-  // Ended: no counter; the hint from ((800 - 375) / 2, 600 - 50) = (212.5 -> 212, 550);
-  // "GNAM!" from (200, 100); the catcher's line from (260, 300).
+  ASSERT_EQ(W, 1024);
+  ASSERT_EQ(H, 768);
+  ASSERT_EQ(live.size(), 1024u * 768u);
+  ASSERT_EQ(ended.size(), 1024u * 768u);
+  // Ended: no counter; the hint from ((1024 - 375) / 2, 768 - 50) = (324.5 -> 324, 718);
+  // "GNAM!" from (312, 184); the catcher's line from (372, 468).
   EXPECT_EQ(WhiteIn(ended, W, 0, 0, W, 60), 0);
-  EXPECT_GT(WhiteIn(ended, W, 212, 550, 600, 600), 30);
-  EXPECT_EQ(WhiteIn(ended, W, 0, 550, 205, 600), 0);
-  EXPECT_GT(WhiteIn(ended, W, 200, 100, 600, 260), 300);
-  EXPECT_GT(WhiteIn(ended, W, 260, 300, 560, 340), 30);
+  EXPECT_GT(WhiteIn(ended, W, 324, 718, 712, 768), 30);
+  EXPECT_EQ(WhiteIn(ended, W, 0, 718, 317, 768), 0);
+  EXPECT_GT(WhiteIn(ended, W, 312, 184, 712, 344), 300);
+  EXPECT_GT(WhiteIn(ended, W, 372, 468, 672, 508), 30);
 }
 
 // The counter must show after the window grows. SDL's offscreen driver keeps a window's GL
@@ -348,8 +349,8 @@ TEST(FullGame, LiveCounterSurvivesAResize) {
   int W = 0, sinceResize = 0;
   run.onTurn = [&](frmMain& f) {
     if (Game().GameRunning != True) return;
-    if (f.Window().ClientWidth() != 800) {
-      f.Window().SetClientSize(800, 600);
+    if (f.Window().ClientWidth() != 1024) {
+      f.Window().SetClientSize(1024, 768);
       return;
     }
     W = f.Window().ClientWidth();
@@ -359,10 +360,10 @@ TEST(FullGame, LiveCounterSurvivesAResize) {
     }
   };
   EXPECT_EQ(run.Run(), 0);
-  ASSERT_EQ(live.size(), 800u * 600u);
-  // The counter from ((800 - 150) / 2, 10) = (325, 10).
-  EXPECT_GT(WhiteIn(live, W, 325, 10, 485, 45), 30);
-  EXPECT_EQ(WhiteIn(live, W, 0, 0, 320, 60), 0);
+  ASSERT_EQ(live.size(), 1024u * 768u);
+  // The counter from ((1024 - 150) / 2, 10) = (437, 10).
+  EXPECT_GT(WhiteIn(live, W, 437, 10, 597, 45), 30);
+  EXPECT_EQ(WhiteIn(live, W, 0, 0, 432, 60), 0);
 }
 
 }  // namespace

@@ -191,6 +191,83 @@ TEST_F(WindowTest, KeysGoBackToTheGameWindowWhenTheMenuUnloads) {
   EXPECT_EQ(menuKeys, 0);
 }
 
+// Pushes a key event for the window with the given modifiers (Alt+Enter needs them).
+void PushKey(Window& w, SDL_Scancode sc, bool down, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(w.NativeWindow());
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(WindowTest, AltEnterAndF11SwitchFullScreenBeforeTheKeyHandlers) {
+  Window w("frmMain", "Game", 320, 240, true);
+  std::vector<int> downs;
+  int resizes = 0;
+  w.onKeyDown = [&](int vk, int) { downs.push_back(vk); };
+  w.onResize = [&] { ++resizes; };
+  w.fullScreenKeys = true;
+  w.Show();
+  resizes = 0;
+  struct Case {
+    SDL_Scancode sc;
+    Uint16 mod;
+    bool switches;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_F11, KMOD_NONE, true},
+      {SDL_SCANCODE_F11, KMOD_NONE, true},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, true},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, true},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, true},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, true},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, false},
+      {SDL_SCANCODE_RETURN, KMOD_LALT | KMOD_LCTRL, false},
+      {SDL_SCANCODE_F11, KMOD_LSHIFT, false},
+  };
+  bool full = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetScancodeName(c.sc)) + " mod " + std::to_string(c.mod));
+    downs.clear();
+    PushKey(w, c.sc, true, c.mod);
+    PushKey(w, c.sc, false, c.mod);
+    Process();
+    if (c.switches) full = !full;
+    EXPECT_EQ(w.IsFullScreen(), full);
+    EXPECT_EQ(downs.empty(), c.switches) << "a switch key never reaches the key handler";
+    int ww = 0, wh = 0;
+    w.WindowedSize(ww, wh);
+    EXPECT_EQ(ww, 320);  // the size to come back to
+    EXPECT_EQ(wh, 240);
+    if (!full) {
+      EXPECT_EQ(w.ClientWidth(), 320);
+      EXPECT_EQ(w.ClientHeight(), 240);
+    }
+  }
+  EXPECT_GE(resizes, 6) << "each switch resizes the window through its resize handler";
+
+  // Without the switch the keys are ordinary keys.
+  Window menu("Form1", "Menu", 100, 100);
+  menu.onKeyDown = [&](int vk, int) { downs.push_back(vk); };
+  menu.Show();
+  downs.clear();
+  PushKey(menu, SDL_SCANCODE_F11, true);
+  Process();
+  EXPECT_FALSE(menu.IsFullScreen());
+  EXPECT_EQ(downs, (std::vector<int>{plat::vk::F11}));
+}
+
+TEST_F(WindowTest, AnOwnedWindowHasNoTaskbarEntryOfItsOwn) {
+  Window game("frmMain", "Game", 100, 100, true), menu("Form1", "Menu", 100, 100);
+  menu.owner = &game;
+  game.Show();
+  menu.Show();
+  EXPECT_TRUE(SDL_GetWindowFlags(menu.NativeWindow()) & SDL_WINDOW_SKIP_TASKBAR);
+  EXPECT_FALSE(SDL_GetWindowFlags(game.NativeWindow()) & SDL_WINDOW_SKIP_TASKBAR);
+}
+
 TEST_F(WindowTest, CloseAsksTheQueryUnloadHandler) {
   Window w("frmMain", "Game", 100, 100);
   bool cancel = true;

@@ -191,6 +191,22 @@ TEST(ReplayGame, TakingTheLastCoinCompletesTheLevel) {
   ExpectTextInsideTheFrame(shot, 550);
 }
 
+TEST(ReplayGame, F11SwitchesFullScreenAndBackWhileTheRoundGoesOn) {
+  const ReplayResult r = RunReplay("fullscreen", {ScriptPath("fullscreen.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  const plat::Image windowed = plat::LoadImageFile(r.outDir + "/windowed.png");
+  const plat::Image full = plat::LoadImageFile(r.outDir + "/full.png");
+  const plat::Image back = plat::LoadImageFile(r.outDir + "/back.png");
+  EXPECT_EQ(windowed.width, 800);
+  EXPECT_EQ(windowed.height, 600);
+  EXPECT_GT(full.width * full.height, 800 * 600) << "full screen takes the display's size";
+  EXPECT_EQ(back.width, 800);
+  EXPECT_EQ(back.height, 600);
+  EXPECT_TRUE(r.Of("caught").empty());
+  EXPECT_EQ(r.Of("round").size(), 1u) << "the switch neither ends nor restarts the round";
+  EXPECT_EQ(r.events.back().Str("reason"), "script");
+}
+
 TEST(ReplayGame, AMissingWallTextureEndsWithItsMessage) {
   TempAppFolder app("missing-app");
   app.DropGraphic("wall2.bmp");

@@ -53,7 +53,9 @@ struct EventDispatch {
         QueryUnload(w);
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
-        if (e.data1 > 0 && e.data2 > 0 && (e.data1 != m.width || e.data2 != m.height)) {
+        if (e.data1 > 0 && e.data2 > 0 &&
+            (e.data1 != m.width || e.data2 != m.height || m.sizeReportDue)) {
+          m.sizeReportDue = false;
           m.width = e.data1;
           m.height = e.data2;
           m.needsPaint = true;
@@ -77,13 +79,26 @@ struct EventDispatch {
     }
   }
 
+  // Alt+Enter or F11 (with no other modifier).
+  static bool IsFullScreenKey(const SDL_Keysym& k) {
+    const bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
+    const Uint16 others = KMOD_SHIFT | KMOD_CTRL | KMOD_GUI;
+    return (enter && (k.mod & KMOD_ALT) && !(k.mod & others)) ||
+           (k.scancode == SDL_SCANCODE_F11 && !(k.mod & (others | KMOD_ALT)));
+  }
+
   static void KeyEvent(const SDL_KeyboardEvent& e) {
     const bool down = e.type == SDL_KEYDOWN;
-    const int vk = plat::VirtualKeyFromScancode(e.keysym.scancode);
-    if (vk == 0) return;
     Window* w = detail::WindowFromSdlId(e.windowID);
     if (!w) w = detail::FocusedWindow();
     if (!w) return;
+    // The full-screen switch sits in front of the window's own key handlers.
+    if (w->fullScreenKeys && IsFullScreenKey(e.keysym)) {
+      if (down && !e.repeat) w->SetFullScreen(!w->IsFullScreen());
+      return;
+    }
+    const int vk = plat::VirtualKeyFromScancode(e.keysym.scancode);
+    if (vk == 0) return;
     auto& handler = down ? w->onKeyDown : w->onKeyUp;
     if (handler) handler(vk, ShiftState(e.keysym.mod));
   }

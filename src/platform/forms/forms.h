@@ -175,6 +175,21 @@ class Window {
   int ClientHeight() const;
   void SetClientSize(int w, int h);  // raises onResize like a user's resize
   void Centre();
+  // Desktop full screen: the window covers its display at the display's own mode (no mode
+  // change). Switching raises onResize like any other resize; coming back restores the size the
+  // window had. Before Load it only chooses how the window will open.
+  void SetFullScreen(bool on);
+  bool IsFullScreen() const;
+  // The client size the window has (or will have again) when not full screen.
+  void WindowedSize(int& w, int& h) const;
+  // When set, Alt+Enter and F11 switch full screen on and off before any key handler runs; those
+  // keys then never reach onKeyDown or onKeyUp.
+  bool fullScreenKeys = false;
+  // The picture the desktop shows for the window (title bar, task switcher); null: the default.
+  void SetIcon(std::shared_ptr<Picture> icon);
+  // Read by Load: a window with an owner stays above it and has no taskbar entry of its own
+  // (a transient dialog of the owner), when the owner is loaded first.
+  Window* owner = nullptr;
   Color backColor = Rgb(0, 0, 0);
   bool resizable = true;  // whether the user may resize the window; read by Load
   // A custom pointer over this window (32 x 32; fully transparent pixels see through); the
@@ -229,6 +244,7 @@ class Window {
 
  private:
   struct Impl;
+  void ApplyIcon();
   std::unique_ptr<Impl> impl_;
   std::string name_;
   friend class Application;

@@ -26,7 +26,11 @@ Window::~Window() {
 void Window::Load() {
   if (impl_->sdl) return;
   Application::Instance().Init();
-  Uint32 flags = SDL_WINDOW_HIDDEN | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+  Uint32 flags =
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+  if (impl_->fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* ownerWindow = owner ? owner->NativeWindow() : nullptr;
+  if (ownerWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;
   if (impl_->openGL) {
     flags |= SDL_WINDOW_OPENGL;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -50,6 +54,14 @@ void Window::Load() {
     SDL_GL_SetSwapInterval(0);
   }
   impl_->sdl = w;
+  if (ownerWindow) SDL_SetWindowModalFor(w, ownerWindow);  // transient for the owner
+  if (impl_->fullScreen) {
+    // A full-screen window has the display's size from the start: the load handler sees it.
+    impl_->windowedWidth = impl_->width;
+    impl_->windowedHeight = impl_->height;
+    SDL_GetWindowSize(w, &impl_->width, &impl_->height);
+  }
+  ApplyIcon();
   impl_->visible = false;
   impl_->shownSinceLoad = false;
   impl_->engineFrames = false;
@@ -123,6 +135,60 @@ void Window::SetClientSize(int w, int h) {
   impl_->needsPaint = true;
   if (impl_->sdl) SDL_SetWindowSize(impl_->sdl, w, h);
   if (onResize) onResize();
+}
+
+void Window::SetFullScreen(bool on) {
+  Impl& m = *impl_;
+  if (on == m.fullScreen) return;
+  if (on) {
+    m.windowedWidth = m.width;
+    m.windowedHeight = m.height;
+  }
+  m.fullScreen = on;
+  if (!m.sdl) return;  // Load opens the window as chosen
+  if (SDL_SetWindowFullscreen(m.sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    m.fullScreen = !on;  // the desktop refused: the window stays as it was
+    return;
+  }
+  if (!on && m.windowedWidth > 0) SDL_SetWindowSize(m.sdl, m.windowedWidth, m.windowedHeight);
+  m.sizeReportDue = true;
+  // Some video drivers resize at once and say nothing: take the new size now. Those that tell
+  // later (X11, Wayland) reach the same handler through their size event.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m.sdl, &w, &h);
+  if (w > 0 && h > 0 && (w != m.width || h != m.height)) {
+    m.width = w;
+    m.height = h;
+    m.needsPaint = true;
+    if (onResize) onResize();
+  }
+}
+
+bool Window::IsFullScreen() const {
+  return impl_->fullScreen;
+}
+
+void Window::WindowedSize(int& w, int& h) const {
+  w = impl_->fullScreen && impl_->windowedWidth > 0 ? impl_->windowedWidth : impl_->width;
+  h = impl_->fullScreen && impl_->windowedHeight > 0 ? impl_->windowedHeight : impl_->height;
+}
+
+void Window::SetIcon(std::shared_ptr<Picture> icon) {
+  impl_->icon = std::move(icon);
+  ApplyIcon();
+}
+
+void Window::ApplyIcon() {
+  const Picture* p = impl_->icon.get();
+  if (!impl_->sdl || !p || p->width <= 0 || p->height <= 0 ||
+      p->rgba.size() < size_t(p->width) * p->height)
+    return;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p->rgba.data()), p->width, p->height,
+                                         32, p->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_SetWindowIcon(impl_->sdl, s);  // SDL keeps its own copy
+  SDL_FreeSurface(s);
 }
 
 void Window::Centre() {

@@ -19,6 +19,12 @@ struct Window::Impl {
   std::string title;
   bool openGL = false;
   int width = 0, height = 0;  // client size in pixels
+  bool fullScreen = false;
+  int windowedWidth = 0, windowedHeight = 0;  // the size to come back to from full screen
+  // A full-screen switch was asked for: the desktop's next size report raises onResize even when
+  // the size was already taken (its drawable may only now have the new size).
+  bool sizeReportDue = false;
+  std::shared_ptr<Picture> icon;
   SDL_Window* sdl = nullptr;
   SDL_GLContext gl = nullptr;
   std::unique_ptr<GlPainter> painter;

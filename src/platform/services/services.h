@@ -112,7 +112,8 @@ inline const std::string& AppFolder() {
 // Windows virtual-key codes used by the game.
 namespace vk {
 inline constexpr int Space = 32, PageUp = 33, PageDown = 34, Left = 37, Up = 38, Right = 39,
-                     Down = 40, Escape = 27, A = 65, Q = 81, S = 83, W = 87, X = 88, Z = 90;
+                     Down = 40, Escape = 27, A = 65, Q = 81, S = 83, W = 87, X = 88, Z = 90,
+                     F11 = 122;
 }
 
 }  // namespace gm::plat

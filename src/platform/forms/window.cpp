@@ -178,14 +178,22 @@ void Window::SetIcon(std::shared_ptr<Picture> icon) {
   ApplyIcon();
 }
 
+namespace {
+
+// An SDL surface over a picture's pixels (no copy), or null for an empty or short picture. The
+// caller frees it before the picture changes.
+SDL_Surface* SurfaceOver(const Picture* p) {
+  if (!p || p->width <= 0 || p->height <= 0 || p->rgba.size() < size_t(p->width) * p->height)
+    return nullptr;
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p->rgba.data()), p->width,
+                                            p->height, 32, p->width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace
+
 void Window::ApplyIcon() {
-  const Picture* p = impl_->icon.get();
-  if (!impl_->sdl || !p || p->width <= 0 || p->height <= 0 ||
-      p->rgba.size() < size_t(p->width) * p->height)
-    return;
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p->rgba.data()), p->width, p->height,
-                                         32, p->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!impl_->sdl) return;
+  SDL_Surface* s = SurfaceOver(impl_->icon.get());
   if (!s) return;
   SDL_SetWindowIcon(impl_->sdl, s);  // SDL keeps its own copy
   SDL_FreeSurface(s);
@@ -205,12 +213,7 @@ void Window::SetCursorImage(std::shared_ptr<Picture> cursor, int hotX, int hotY)
     impl_->cursor = nullptr;
   }
   const Picture* p = impl_->cursorImage.get();
-  if (!impl_->sdl || !p || p->width <= 0 || p->height <= 0 ||
-      p->rgba.size() < size_t(p->width) * p->height)
-    return;
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p->rgba.data()), p->width, p->height,
-                                         32, p->width * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s = impl_->sdl ? SurfaceOver(p) : nullptr;
   if (!s) return;
   impl_->cursor = SDL_CreateColorCursor(s, std::clamp(hotX, 0, p->width - 1),
                                         std::clamp(hotY, 0, p->height - 1));

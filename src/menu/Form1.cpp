@@ -53,6 +53,7 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
   // Closing the menu before any round has started leaves nothing to play: the game ends as
   // with QUIT, rather than leaving the game window on its loading screen.
   window_.onQueryUnload = [this](bool&) { cleanup_(); };
+  window_.onKeyDown = [this](int key, int shift) { Form_KeyDown(key, shift); };
   Label4.onClick = [this] { Label4_Click(); };
   Label5.onClick = [this] { Label5_Click(); };
   Label6.onClick = [this] { Label6_Click(); };

@@ -55,6 +55,11 @@ class Form1 {
   void Label8_Click();   // next floor texture
   // The hover highlight: label turns red, the other command labels of its screen go idle.
   void CommandLabel_MouseMove(forms::Label& label);
+  // The menu without a mouse (a pad's d-pad, A and Start/Back arrive as these keys): the arrows
+  // and Tab / Shift+Tab move the pointer to the next or previous command of the shown screen,
+  // Enter and Space click under the pointer, Esc is QUIT on the main screen and Back on the
+  // select screen.
+  void Form_KeyDown(int KeyCode, int Shift);
 
   // The idle colour of a command label: the desktop's highlight-text colour.
   static forms::Color IdleColor() { return forms::SystemHighlightText(); }
@@ -95,6 +100,8 @@ class Form1 {
   void ShowMapAt(int16_t index);  // the chooser's steps 4 and 5
   void StepTexture(int16_t& texture, int step, forms::PictureBox& box);
   std::vector<forms::Label*> HoverGroupOf(const forms::Label& label);
+  bool MainScreenShown() const { return Label6.visible; }
+  void MovePointerToCommand(int direction);  // +1 next, -1 previous
 
   std::function<void(const std::string&)> openMap_;
   std::function<void()> cleanup_;

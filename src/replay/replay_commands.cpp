@@ -46,6 +46,9 @@ void ReplayDriver::Execute(const ScriptCommand& c) {
     case Kind::Key:
       PressKey(c);
       break;
+    case Kind::Pad:
+      UsePad(c);
+      break;
     case Kind::Move:
     case Kind::Click:
       if (!menu) return Warn(c, "no menu window; the pointer command is skipped");
@@ -90,6 +93,27 @@ void ReplayDriver::PressKey(const ScriptCommand& c) {
     target->InjectKey(c.vk, c.down);
   else
     plat::HoldVirtualKey(c.vk, plat::KeySource::Script, c.down);
+}
+
+void ReplayDriver::UsePad(const ScriptCommand& c) {
+  // The pad goes through SDL's game controller events like a real one: the game sees what it
+  // does at this very turn of event processing.
+  using Action = ScriptCommand::PadAction;
+  if (c.padAction == Action::Disconnect) {
+    if (!pad_ || !pad_->Plugged()) return Warn(c, "no pad is plugged in; disconnect is skipped");
+    pad_->Unplug();
+    return;
+  }
+  if (!pad_ || !pad_->Plugged()) {
+    pad_.reset();
+    try {
+      pad_ = std::make_unique<plat::VirtualPad>();
+    } catch (const std::exception& e) {
+      FailScript(c, e.what());
+    }
+  }
+  if (c.padAction == Action::Button) pad_->SetButton(c.button, c.down);
+  if (c.padAction == Action::Axis) pad_->SetAxis(c.axis, c.value);
 }
 
 void ReplayDriver::ClickControl(const ScriptCommand& c) {

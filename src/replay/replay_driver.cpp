@@ -95,6 +95,7 @@ int ReplayDriver::Run() {
   stats_.realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   form_ = nullptr;
+  pad_.reset();
 
   app.beforeProcessEvents = nullptr;
   app.idleWaitMs = idleWaitMs;

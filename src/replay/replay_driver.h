@@ -5,9 +5,11 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/input/virtual_pad.h"
 #include "platform/services/fakes.h"
 #include "platform/services/sdl_services.h"
 #include "replay/event_log.h"
@@ -90,6 +92,7 @@ class ReplayDriver {
   // Commands (replay_commands.cpp).
   void Execute(const ScriptCommand& c);
   void PressKey(const ScriptCommand& c);
+  void UsePad(const ScriptCommand& c);
   void ClickControl(const ScriptCommand& c);
   void Shot(const ScriptCommand& c);
   [[noreturn]] void EndByScript();
@@ -110,6 +113,7 @@ class ReplayDriver {
   LoggingMessageBox messages_;
   plat::CountingCursor cursor_;
   plat::Services savedServices_;
+  std::unique_ptr<plat::VirtualPad> pad_;  // plugged in by the first pad command
 
   EventLog log_;
   frmMain* form_ = nullptr;

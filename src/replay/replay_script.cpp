@@ -16,6 +16,8 @@ constexpr double kMaxTimeMs = 1e12;
 constexpr int kMaxSide = 4096;
 constexpr int kMaxPointer = 100000;
 
+constexpr int kShiftKey = 16;
+
 struct KeyName {
   const char* name;
   int vk;
@@ -26,6 +28,7 @@ constexpr KeyName kKeys[] = {
     {"Z", plat::vk::Z},         {"X", plat::vk::X},           {"Q", plat::vk::Q},
     {"W", plat::vk::W},         {"A", plat::vk::A},           {"S", plat::vk::S},
     {"Space", plat::vk::Space}, {"Esc", plat::vk::Escape},    {"F11", plat::vk::F11},
+    {"Tab", plat::vk::Tab},     {"Enter", plat::vk::Return},  {"Shift", kShiftKey},
 };
 
 std::vector<std::string> Words(const std::string& line) {
@@ -63,6 +66,40 @@ std::string ShotFileName(const std::string& name) {
   return name;
 }
 
+void ParsePad(const std::vector<std::string>& w, ScriptCommand& c) {
+  using Action = ScriptCommand::PadAction;
+  c.kind = ScriptCommand::Kind::Pad;
+  const char* forms =
+      "expected \"at T pad BUTTON down|up\", \"at T pad AXIS VALUE\" or "
+      "\"at T pad connect|disconnect\"";
+  if (w.size() == 4 && (w[3] == "connect" || w[3] == "disconnect")) {
+    c.padAction = w[3] == "connect" ? Action::Connect : Action::Disconnect;
+    return;
+  }
+  if (w.size() != 5) throw UsageError(forms);
+  if (const auto button = plat::PadButtonNamed(w[3])) {
+    if (w[4] != "down" && w[4] != "up")
+      throw UsageError("pad " + w[3] + ": down or up, not " + w[4]);
+    c.padAction = Action::Button;
+    c.button = *button;
+    c.down = w[4] == "down";
+  } else if (const auto axis = plat::PadAxisNamed(w[3])) {
+    const bool trigger =
+        *axis == plat::PadAxis::LeftTrigger || *axis == plat::PadAxis::RightTrigger;
+    const double lo = trigger ? 0 : -1;
+    if (!ParseNumber(w[4], c.value) || c.value < lo || c.value > 1)
+      throw UsageError("pad " + w[3] + ": " + w[4] + " is not a number from " +
+                       (trigger ? "0" : "-1") + " to 1");
+    c.padAction = Action::Axis;
+    c.axis = *axis;
+  } else {
+    throw UsageError("unknown pad button or axis " + w[3] +
+                     " (a b x y back guide start leftstick rightstick leftshoulder rightshoulder"
+                     " dpup dpdown dpleft dpright; leftx lefty rightx righty lefttrigger"
+                     " righttrigger)");
+  }
+}
+
 ScriptCommand ParseWords(const std::vector<std::string>& w) {
   using Kind = ScriptCommand::Kind;
   if (w[0] != "at") throw UsageError("a command starts with \"at T\", not " + w[0]);
@@ -80,11 +117,14 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     c.kind = Kind::Key;
     c.vk = KeyCodeOf(w[3]);
     if (c.vk == 0)
-      throw UsageError("unknown key " + w[3] +
-                       " (Left Right Up Down PageUp PageDown Z X Q W A S Space Esc F11)");
+      throw UsageError(
+          "unknown key " + w[3] +
+          " (Left Right Up Down PageUp PageDown Z X Q W A S Space Esc F11 Tab Enter Shift)");
     if (w[4] != "down" && w[4] != "up")
       throw UsageError("key " + w[3] + ": down or up, not " + w[4]);
     c.down = w[4] == "down";
+  } else if (verb == "pad") {
+    ParsePad(w, c);
   } else if (verb == "move" || (verb == "click" && n >= 4 && w[3] == "menu")) {
     expect(6, verb == "move" ? "move menu X Y" : "click menu X Y");
     if (w[3] != "menu") throw UsageError("the pointer moves over the menu only: \"move menu X Y\"");

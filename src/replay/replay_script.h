@@ -1,6 +1,7 @@
 // The replay script: one timed command a line.
 //
 //   at T key NAME down|up     at T move menu X Y     at T click menu X Y    at T click NAME
+//   at T pad BUTTON down|up   at T pad AXIS VALUE    at T pad connect|disconnect
 //   at T shot game FILE.png   at T shot menu FILE.png
 //   at T resize W H           at T close game|menu   at T signal TERM|INT   at T end
 //
@@ -11,17 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/pad_keys.h"
+
 namespace gm::replay {
 
 enum class Target { Game, Menu };
 
 struct ScriptCommand {
-  enum class Kind { Key, Move, Click, ClickControl, Shot, Resize, Close, Signal, End };
+  enum class Kind { Key, Pad, Move, Click, ClickControl, Shot, Resize, Close, Signal, End };
   Kind kind = Kind::End;
-  double t = 0;                  // virtual ms
-  int line = 0;                  // 1-based line of the script
-  int vk = 0;                    // Key: the Windows virtual-key code
-  bool down = false;             // Key
+  double t = 0;       // virtual ms
+  int line = 0;       // 1-based line of the script
+  int vk = 0;         // Key: the Windows virtual-key code
+  bool down = false;  // Key, Pad button
+  enum class PadAction { Button, Axis, Connect, Disconnect };
+  PadAction padAction = PadAction::Connect;  // Pad
+  plat::PadButton button = plat::PadButton::A;
+  plat::PadAxis axis = plat::PadAxis::LeftX;
+  double value = 0;              // Pad axis: sticks -1 to 1, triggers 0 to 1
   int x = 0, y = 0;              // Move, Click: menu client pixels; Resize: the new client size
   int signal = 0;                // Signal: SIGTERM or SIGINT
   Target target = Target::Game;  // Shot, Close

@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/forms/window_impl.h"
 #include "platform/services/key_state.h"
+#include "platform/input/gamepads.h"
 #include "platform/services/keymap.h"
 #include "platform/services/services.h"
 
@@ -28,9 +29,11 @@ bool DueAt(uint32_t now, uint32_t due) {
   return static_cast<int32_t>(now - due) >= 0;
 }
 
-// The old runtime's Shift argument: 1 Shift, 2 Ctrl, 4 Alt.
+// The old runtime's Shift argument: 1 Shift, 2 Ctrl, 4 Alt. Injected modifier keys count too.
 int ShiftState(Uint16 mod) {
-  return ((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
+  auto held = [mod](Uint16 bits, int vk) { return (mod & bits) || plat::KeyStateOf(vk) < -1; };
+  return (held(KMOD_SHIFT, 16) ? 1 : 0) | (held(KMOD_CTRL, 17) ? 2 : 0) |
+         (held(KMOD_ALT, 18) ? 4 : 0);
 }
 
 void QueryUnload(Window* w) {
@@ -103,11 +106,26 @@ struct EventDispatch {
     if (handler) handler(vk, ShiftState(e.keysym.mod));
   }
 
+  static void PointerMoved(Window* w, int x, int y) {
+    Window::Impl& m = ImplOf(w);
+    m.pointerKnown = true;
+    m.pointerX = x;
+    m.pointerY = y;
+    Control* c = w->ControlAt(x, y);
+    if (c && c->onMouseMove) c->onMouseMove(x - c->bounds.left, y - c->bounds.top);
+  }
+
+  static void Click(Window* w, Control* c) {
+    if (!c) return;
+    if (auto* check = dynamic_cast<CheckBox*>(c)) {
+      check->value = check->value == 0 ? 1 : 0;
+      ImplOf(w).needsPaint = true;
+    }
+    if (c->onClick) c->onClick();
+  }
+
   static void MouseMove(const SDL_MouseMotionEvent& e) {
-    Window* w = detail::WindowFromSdlId(e.windowID);
-    if (!w) return;
-    Control* c = w->ControlAt(e.x, e.y);
-    if (c && c->onMouseMove) c->onMouseMove(e.x - c->bounds.left, e.y - c->bounds.top);
+    if (Window* w = detail::WindowFromSdlId(e.windowID)) PointerMoved(w, e.x, e.y);
   }
 
   static void MouseButton(const SDL_MouseButtonEvent& e) {
@@ -123,15 +141,20 @@ struct EventDispatch {
     // A click is a press and a release on the same control.
     const bool click = c && c == m.pressed;
     m.pressed = nullptr;
-    if (!click) return;
-    if (auto* check = dynamic_cast<CheckBox*>(c)) {
-      check->value = check->value == 0 ? 1 : 0;
-      m.needsPaint = true;
-    }
-    if (c->onClick) c->onClick();
+    if (click) Click(w, c);
+  }
+
+  // A key a game controller pressed or let go reaches the window with the keyboard as the
+  // keyboard's own would.
+  static void PadKey(int vk, bool down) {
+    Window* w = detail::FocusedWindow();
+    if (!w) return;
+    auto& handler = down ? w->onKeyDown : w->onKeyUp;
+    if (handler) handler(vk, ShiftState(SDL_GetModState()));
   }
 
   static void Dispatch(const SDL_Event& e) {
+    if (plat::Gamepads::Instance().Handle(e, &PadKey)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT:
         WindowEvent(e.window);
@@ -170,6 +193,25 @@ struct EventDispatch {
     }
   }
 };
+
+bool Window::PointerPosition(int& x, int& y) const {
+  if (!impl_->pointerKnown) return false;
+  x = impl_->pointerX;
+  y = impl_->pointerY;
+  return true;
+}
+
+void Window::MovePointerTo(int x, int y) {
+  if (!impl_->sdl) return;
+  // The warp's own motion event, if the desktop sends one, lands on the same point: harmless.
+  if (impl_->visible) SDL_WarpMouseInWindow(impl_->sdl, x, y);
+  EventDispatch::PointerMoved(this, x, y);
+}
+
+void Window::ClickAtPointer() {
+  if (impl_->sdl && impl_->pointerKnown)
+    EventDispatch::Click(this, ControlAt(impl_->pointerX, impl_->pointerY));
+}
 
 namespace {
 
@@ -238,10 +280,12 @@ void Application::Init() {
   }
   // The key-state query records key events as SDL queues them, whoever started the video.
   plat::WatchKeyEvents();
+  plat::Gamepads::Instance().Start();
 }
 
 void Application::Shutdown() {
   if (!detail::LoadedWindows().empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  plat::Gamepads::Instance().Stop();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -206,6 +206,14 @@ class Window {
   Control* Find(const std::string& name);
   Control* ControlAt(int x, int y);  // the visible control under a client point, or null
 
+  // The pointer as this window last saw it; false until the mouse or MovePointerTo put it there.
+  bool PointerPosition(int& x, int& y) const;
+  // Moves the pointer to a client point: the system pointer follows where the desktop allows it,
+  // and the move reaches the controls at once as the mouse's own would.
+  void MovePointerTo(int x, int y);
+  // A left-button click at the pointer, as the mouse's: a check box toggles, then onClick runs.
+  void ClickAtPointer();
+
   // Events.
   std::function<void()> onLoad;
   std::function<void()> onResize;

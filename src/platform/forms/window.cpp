@@ -109,6 +109,7 @@ void Window::Unload() {
   impl_->sdl = nullptr;
   impl_->visible = false;
   impl_->pressed = nullptr;
+  impl_->pointerKnown = false;
   // The keyboard goes back to the window left behind (the game window when the menu closes).
   if (Window* next = detail::FocusedWindow(); hadFocus && next) next->SetFocus();
 }

@@ -40,6 +40,8 @@ struct Window::Impl {
   int cursorHotX = 0, cursorHotY = 0;
   SDL_Cursor* cursor = nullptr;
   Control* pressed = nullptr;  // the control under the left button's press
+  bool pointerKnown = false;   // the pointer has been over the window since it loaded
+  int pointerX = 0, pointerY = 0;
 };
 
 namespace detail {

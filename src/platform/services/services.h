@@ -99,9 +99,8 @@ inline uint32_t TickCount() {
 inline double Timer() {
   return services().clock->Seconds();
 }
-inline int16_t GetKeyState(int vk) {
-  return services().keys->GetKeyState(vk);
-}
+// The keyboard's state, with the keys a connected game controller holds down added in.
+int16_t GetKeyState(int vk);
 inline int ShowCursor(bool show) {
   return services().cursor->ShowCursor(show);
 }
@@ -114,6 +113,7 @@ namespace vk {
 inline constexpr int Space = 32, PageUp = 33, PageDown = 34, Left = 37, Up = 38, Right = 39,
                      Down = 40, Escape = 27, A = 65, Q = 81, S = 83, W = 87, X = 88, Z = 90,
                      F11 = 122;
+inline constexpr int Tab = 9, Return = 13;  // the menu's keys
 }
 
 }  // namespace gm::plat

@@ -1,0 +1,98 @@
+// The menu without a mouse: the keys move the menu's pointer from command to command, so the
+// hover highlight is the mouse's own, and click where the pointer is.
+#include <algorithm>
+#include <optional>
+
+#include "menu/Form1.h"
+#include "platform/services/services.h"
+
+namespace gm {
+
+namespace {
+
+constexpr int kShiftBit = 1;
+
+struct ReadingPlace {
+  int top, left;
+  auto operator<=>(const ReadingPlace&) const = default;
+};
+
+ReadingPlace PlaceOf(const forms::Control& c) {
+  return {c.bounds.top, c.bounds.left};
+}
+
+}  // namespace
+
+void Form1::Form_KeyDown(int KeyCode, int Shift) {
+  switch (KeyCode) {
+    case plat::vk::Down:
+    case plat::vk::Right:
+      MovePointerToCommand(+1);
+      break;
+    case plat::vk::Up:
+    case plat::vk::Left:
+      MovePointerToCommand(-1);
+      break;
+    case plat::vk::Tab:
+      MovePointerToCommand((Shift & kShiftBit) ? -1 : +1);
+      break;
+    case plat::vk::Return:
+    case plat::vk::Space:
+      window_.ClickAtPointer();
+      break;
+    case plat::vk::Escape:
+      if (MainScreenShown())
+        Label5_Click();
+      else
+        Label7_Click();
+      break;
+    default:
+      break;
+  }
+}
+
+void Form1::MovePointerToCommand(int direction) {
+  // The screen's commands, hidden ones included: a hidden arrow that was last red still marks
+  // where the player is.
+  std::vector<forms::Control*> commands;
+  if (MainScreenShown()) {
+    commands = {&Label6, &Label4, &Label5};
+  } else {
+    for (forms::Label* l : HoverGroupOf(Label7)) commands.push_back(l);
+    commands.push_back(&Check1);
+  }
+  std::stable_sort(commands.begin(), commands.end(),
+                   [](const auto* a, const auto* b) { return PlaceOf(*a) < PlaceOf(*b); });
+
+  // Where the player is: the command under the pointer, else the one the hover left red.
+  std::optional<ReadingPlace> here;
+  int x = 0, y = 0;
+  if (window_.PointerPosition(x, y)) {
+    forms::Control* under = window_.ControlAt(x, y);
+    if (std::find(commands.begin(), commands.end(), under) != commands.end())
+      here = PlaceOf(*under);
+  }
+  for (forms::Control* c : commands) {
+    const auto* label = dynamic_cast<forms::Label*>(c);
+    if (!here && label && label->foreColor == kHoverColor) here = PlaceOf(*c);
+  }
+
+  std::vector<forms::Control*> shown;
+  std::copy_if(commands.begin(), commands.end(), std::back_inserter(shown),
+               [](const forms::Control* c) { return c->visible; });
+  if (shown.empty()) return;
+  forms::Control* target = direction > 0 ? shown.front() : shown.back();  // wraps around
+  if (here && direction > 0) {
+    auto after = std::find_if(shown.begin(), shown.end(),
+                              [&](const forms::Control* c) { return *here < PlaceOf(*c); });
+    if (after != shown.end()) target = *after;
+  } else if (here) {
+    auto before = std::find_if(shown.rbegin(), shown.rend(),
+                               [&](const forms::Control* c) { return PlaceOf(*c) < *here; });
+    if (before != shown.rend()) target = *before;
+  }
+  window_.MovePointerTo(target->bounds.left + target->bounds.width / 2,
+                        target->bounds.top + target->bounds.height / 2);
+}
+
+}  // namespace gm

@@ -1,0 +1,84 @@
+#include "platform/input/virtual_pad.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/error.h"
+#include "platform/input/gamepads.h"
+
+namespace gm::plat {
+
+namespace {
+
+bool IsTrigger(PadAxis axis) {
+  return axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
+}
+
+// SDL reads a virtual trigger's whole -32768..32767 range as 0..32767 of the controller axis.
+Sint16 RawAxisValue(PadAxis axis, double value) {
+  const double raw = IsTrigger(axis) ? std::clamp(value, 0.0, 1.0) * 65535.0 - 32768.0
+                                     : std::clamp(value, -1.0, 1.0) * 32767.0;
+  return static_cast<Sint16>(std::lround(std::clamp(raw, -32768.0, 32767.0)));
+}
+
+}  // namespace
+
+VirtualPad::VirtualPad() {
+  // The replay's windows need not have the desktop's focus for the pad to reach them.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    throw Error(std::string("no virtual game controller: ") + SDL_GetError());
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = static_cast<Uint16>(PadAxis::Count);
+  desc.nbuttons = static_cast<Uint16>(PadButton::Count);
+  desc.name = "Ghost Maze virtual pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  joystick_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
+  if (!joystick_) {
+    const std::string why = SDL_GetError();
+    if (index >= 0) SDL_JoystickDetachVirtual(index);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    throw Error("no virtual game controller: " + why);
+  }
+  instanceId_ = SDL_JoystickInstanceID(joystick_);
+  // Triggers start let go (a raw 0 would read as half pulled).
+  SetAxis(PadAxis::LeftTrigger, 0);
+  SetAxis(PadAxis::RightTrigger, 0);
+}
+
+VirtualPad::~VirtualPad() {
+  if (Plugged()) {
+    Gamepads::Instance().Drop(instanceId_);
+    Unplug();
+  }
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void VirtualPad::Unplug() {
+  if (!joystick_) return;
+  SDL_JoystickClose(joystick_);
+  joystick_ = nullptr;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == instanceId_) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  }
+}
+
+void VirtualPad::SetButton(PadButton button, bool down) {
+  if (joystick_) SDL_JoystickSetVirtualButton(joystick_, static_cast<int>(button), down ? 1 : 0);
+}
+
+void VirtualPad::SetAxis(PadAxis axis, double value) {
+  if (joystick_)
+    SDL_JoystickSetVirtualAxis(joystick_, static_cast<int>(axis), RawAxisValue(axis, value));
+}
+
+}  // namespace gm::plat

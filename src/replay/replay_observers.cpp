@@ -57,8 +57,16 @@ void ReplayDriver::WatchMenu() {
 void ReplayDriver::OnRoundStart() {
   // A round after the first is a restart from an end screen: the same maze, new ghosts and coins.
   if (++stats_.rounds > 1) Log(EventRecord(Now(), "restart"));
-  coinsLeft_ = Level().CoinsLeft;
-  Log(EventRecord(Now(), "round").Int("coins", coinsLeft_));
+  const LevelState& level = Level();
+  coinsLeft_ = level.CoinsLeft;
+  // What the menu chose: the map file, the textures and the ghosts' look.
+  const size_t slash = level.MapPath.find_last_of("/\\");
+  Log(EventRecord(Now(), "round")
+          .Int("coins", coinsLeft_)
+          .Str("map", slash == std::string::npos ? level.MapPath : level.MapPath.substr(slash + 1))
+          .Int("wall", level.WallTexture)
+          .Int("floor", level.FloorTexture)
+          .Int("transparent", level.TransparentGhosts != False ? 1 : 0));
   stats_.residentKbAtRound.push_back(ResidentKb());
   stats_.heapKbAtRound.push_back(HeapInUseKb());
   const plat::FramePtr& scene = Level().SceneFrame;

@@ -166,6 +166,11 @@ void TempAppFolder::UseMapAsMap1(const std::string& mapFile) {
   fs::copy_file(mapFile, fs::path(path_) / "Maps" / "Map1.mzr");
 }
 
+void TempAppFolder::AddMap(const std::string& mapFile, const std::string& name) {
+  fs::copy_file(mapFile, fs::path(path_) / "Maps" / (name + ".mzr"),
+                fs::copy_options::overwrite_existing);
+}
+
 void TempAppFolder::DropGraphic(const std::string& fileName) {
   Drop("Graphics/" + fileName);
 }

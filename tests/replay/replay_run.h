@@ -44,6 +44,8 @@ class TempAppFolder {
   const std::string& Path() const { return path_; }
   // Makes the given map file the only map, as Map1.mzr (the default map: no menu choice needed).
   void UseMapAsMap1(const std::string& mapFile);
+  // Adds the given map file to the maps folder as <name>.mzr.
+  void AddMap(const std::string& mapFile, const std::string& name);
   // Leaves the named file of Graphics/ out.
   void DropGraphic(const std::string& fileName);
   // Leaves a file of Graphics/ or Audio/ out ("Audio/Ding.wav").

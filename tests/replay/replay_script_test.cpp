@@ -57,28 +57,66 @@ TEST(ReplayScript, EveryCommandParsesAndCommandsComeInTimeOrder) {
   EXPECT_EQ(c[9].line, 3);
 }
 
+TEST(ReplayScript, PadCommandsParse) {
+  using Action = ScriptCommand::PadAction;
+  const auto c = Parse(
+      "at 1 pad connect\n"
+      "at 2 pad dpleft down\n"
+      "at 3 pad start up\n"
+      "at 4 pad lefty -0.75\n"
+      "at 5 pad righttrigger 1\n"
+      "at 6 pad disconnect\n"
+      "at 7 key Tab down\n"
+      "at 8 key Shift up\n"
+      "at 9 key Enter down\n");
+  ASSERT_EQ(c.size(), 9u);
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(c[i].kind, ScriptCommand::Kind::Pad) << i;
+  EXPECT_EQ(c[0].padAction, Action::Connect);
+  EXPECT_EQ(c[1].padAction, Action::Button);
+  EXPECT_EQ(c[1].button, plat::PadButton::DpadLeft);
+  EXPECT_TRUE(c[1].down);
+  EXPECT_EQ(c[2].button, plat::PadButton::Start);
+  EXPECT_FALSE(c[2].down);
+  EXPECT_EQ(c[3].padAction, Action::Axis);
+  EXPECT_EQ(c[3].axis, plat::PadAxis::LeftY);
+  EXPECT_EQ(c[3].value, -0.75);
+  EXPECT_EQ(c[4].axis, plat::PadAxis::RightTrigger);
+  EXPECT_EQ(c[4].value, 1);
+  EXPECT_EQ(c[5].padAction, Action::Disconnect);
+  EXPECT_EQ(c[6].vk, plat::vk::Tab);
+  EXPECT_EQ(c[7].vk, 16);
+  EXPECT_EQ(c[8].vk, plat::vk::Return);
+}
+
 TEST(ReplayScript, BadLinesAreRefusedNamingTheLine) {
   const char* bad[] = {
-      "key Up down",                // no time
-      "at -1 key Up down",          // negative time
-      "at 1e400 end",               // not finite
-      "at 0x10 end",                // not decimal
-      "at 10",                      // nothing to do
-      "at 10 key Enter down",       // unknown key
-      "at 10 key Up pressed",       // neither down nor up
-      "at 10 key up down",          // names are case-sensitive
-      "at 10 move game 1 2",        // the pointer is the menu's
-      "at 10 click menu 1",         // missing Y
-      "at 10 click menu 1 2.5",     // not whole
-      "at 10 shot game a.bmp",      // PNG only
-      "at 10 shot game ../a.png",   // stays in the output folder
-      "at 10 shot game sub/a.png",  //
-      "at 10 shot game .png",       //
-      "at 10 resize 0 100",         // sizes from 1
-      "at 10 resize 640 99999",     //
-      "at 10 close everything",     //
-      "at 10 end now",              //
-      "at 10 jump",                 //
+      "key Up down",                 // no time
+      "at -1 key Up down",           // negative time
+      "at 1e400 end",                // not finite
+      "at 0x10 end",                 // not decimal
+      "at 10",                       // nothing to do
+      "at 10 key Home down",         // unknown key
+      "at 10 pad a pressed",         // neither down nor up
+      "at 10 pad A down",            // pad names are lower case, as in SDL's mapping database
+      "at 10 pad leftx 1.5",         // sticks from -1 to 1
+      "at 10 pad lefttrigger -0.1",  // triggers from 0 to 1
+      "at 10 pad leftx",             // no value
+      "at 10 pad plug",              //
+      "at 10 pad connect now",       //
+      "at 10 key Up pressed",        // neither down nor up
+      "at 10 key up down",           // names are case-sensitive
+      "at 10 move game 1 2",         // the pointer is the menu's
+      "at 10 click menu 1",          // missing Y
+      "at 10 click menu 1 2.5",      // not whole
+      "at 10 shot game a.bmp",       // PNG only
+      "at 10 shot game ../a.png",    // stays in the output folder
+      "at 10 shot game sub/a.png",   //
+      "at 10 shot game .png",        //
+      "at 10 resize 0 100",          // sizes from 1
+      "at 10 resize 640 99999",      //
+      "at 10 close everything",      //
+      "at 10 end now",               //
+      "at 10 jump",                  //
   };
   for (const char* line : bad) {
     try {

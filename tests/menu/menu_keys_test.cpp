@@ -1,0 +1,139 @@
+// The menu without a mouse: the keys move the menu's pointer from command to command in reading
+// order, the hover highlight follows as it follows the mouse, Enter and Space click under the
+// pointer, Esc leaves each screen its own way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "menu_fixture.h"
+#include "platform/services/services.h"
+
+namespace gm {
+namespace {
+
+constexpr int kShift = 16;
+
+class MenuKeysTest : public testing::MenuTest {
+ protected:
+  void Key(int vk) {
+    menu->Window().InjectKey(vk, true);
+    menu->Window().InjectKey(vk, false);
+    forms::DoEvents();
+  }
+  void ShiftTab() {
+    menu->Window().InjectKey(kShift, true);
+    Key(plat::vk::Tab);
+    menu->Window().InjectKey(kShift, false);
+    forms::DoEvents();
+  }
+  // The command under the pointer (null when the pointer is not over one).
+  forms::Control* UnderPointer() {
+    int x = 0, y = 0;
+    if (!menu->Window().PointerPosition(x, y)) return nullptr;
+    return menu->Window().ControlAt(x, y);
+  }
+  // The names of the controls the pointer visits, one key press each.
+  std::vector<std::string> Visits(int vk, int presses) {
+    std::vector<std::string> names;
+    for (int i = 0; i < presses; ++i) {
+      vk == -1 ? ShiftTab() : Key(vk);
+      names.push_back(UnderPointer() ? UnderPointer()->Name() : "-");
+    }
+    return names;
+  }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(MenuKeysTest, TheKeysWalkTheMainScreenInReadingOrderAndTheHoverFollows) {
+  WriteMaps({"Map1.mzr"});
+  Form1& f = Open();
+  const Names down = {"Label6", "Label4", "Label5", "Label6"};  // wraps round
+  EXPECT_EQ(Visits(plat::vk::Down, 4), down);
+  EXPECT_EQ(f.Label6.foreColor, Form1::kHoverColor);
+  EXPECT_EQ(f.Label4.foreColor, Form1::IdleColor());
+  EXPECT_EQ(Visits(plat::vk::Tab, 2), (Names{"Label4", "Label5"}));
+  EXPECT_EQ(Visits(plat::vk::Right, 1), (Names{"Label6"}));
+  EXPECT_EQ(Visits(plat::vk::Up, 2), (Names{"Label5", "Label4"}));
+  EXPECT_EQ(Visits(plat::vk::Left, 1), (Names{"Label6"}));
+  EXPECT_EQ(Visits(-1, 2), (Names{"Label5", "Label4"}));  // Shift+Tab
+  EXPECT_EQ(f.Label4.foreColor, Form1::kHoverColor);
+  EXPECT_EQ(f.Label5.foreColor, Form1::IdleColor());
+  // The pointer sits on the command's middle, where the mouse would click it.
+  int x = 0, y = 0;
+  ASSERT_TRUE(f.Window().PointerPosition(x, y));
+  EXPECT_EQ(x, f.Label4.bounds.left + f.Label4.bounds.width / 2);
+  EXPECT_EQ(y, f.Label4.bounds.top + f.Label4.bounds.height / 2);
+  Key(plat::vk::Return);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MenuKeysTest, TheSelectScreenIsWalkedRowByRowSkippingHiddenArrows) {
+  WriteMaps({"Map1.mzr", "Ring.mzr", "Zed.mzr"});
+  Form1& f = Open();
+  Key(plat::vk::Down);
+  Key(plat::vk::Space);  // SELECT THE MAP
+  ASSERT_TRUE(f.Label7.visible);
+  ASSERT_FALSE(f.Label2.visible);  // the first map: no way up
+  const Names order = {"Label10", "Label9", "Label3", "Label11",
+                       "Label8",  "Check1", "Label7", "Label10"};
+  EXPECT_EQ(Visits(plat::vk::Tab, 8), order);
+  EXPECT_EQ(Visits(plat::vk::Up, 2), (Names{"Label7", "Check1"}));
+
+  // The check box: Space clicks it as the mouse does. It has no hover colour, and nothing
+  // resets on leave: Back stays red.
+  Key(plat::vk::Space);
+  EXPECT_EQ(f.Check1.value, 0);
+  EXPECT_EQ(Level().TransparentGhosts, False);
+  EXPECT_EQ(f.Label7.foreColor, Form1::kHoverColor);
+
+  // The next map twice: its arrow hides at the last map and stays red there, and the next key
+  // goes on from its place (the down arrow's row) to the wall texture's.
+  EXPECT_EQ(Visits(plat::vk::Up, 3), (Names{"Label8", "Label11", "Label3"}));
+  Key(plat::vk::Return);
+  Key(plat::vk::Return);
+  EXPECT_EQ(f.Label1.caption, "Zed");
+  EXPECT_FALSE(f.Label3.visible);
+  EXPECT_TRUE(f.Label2.visible);
+  EXPECT_EQ(f.Label3.foreColor, Form1::kHoverColor);
+  Key(plat::vk::Return);  // nothing under the pointer now: nothing happens
+  EXPECT_EQ(f.Label1.caption, "Zed");
+  EXPECT_EQ(Visits(plat::vk::Down, 1), (Names{"Label11"}));
+  Key(plat::vk::Return);
+  EXPECT_EQ(Level().WallTexture, 3);
+  EXPECT_EQ(Visits(plat::vk::Up, 3), (Names{"Label9", "Label10", "Label2"}));
+  Key(plat::vk::Return);
+  EXPECT_EQ(f.Label1.caption, "Ring");
+
+  // Esc is Back here: the main screen, PLAY naming the chosen map; on the main screen it is QUIT.
+  Key(plat::vk::Escape);
+  EXPECT_TRUE(f.Label4.visible);
+  EXPECT_EQ(f.Label4.caption, "PLAY Ring");
+  EXPECT_EQ(cleanups, 0);
+  Key(plat::vk::Escape);
+  EXPECT_EQ(cleanups, 1);
+}
+
+TEST_F(MenuKeysTest, KeysGoOnFromWhereTheMouseLeftTheHighlightAndTheMouseStillHovers) {
+  WriteMaps({"Map1.mzr"});
+  Form1& f = Open();
+  Hover(f.Label4);
+  f.Window().InjectMouseMove(20, 300);  // the background: PLAY stays red
+  forms::DoEvents();
+  Key(plat::vk::Return);  // nothing under the pointer
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(Visits(plat::vk::Down, 1), (Names{"Label5"}));
+  Hover(f.Label6);
+  EXPECT_EQ(f.Label6.foreColor, Form1::kHoverColor);
+  EXPECT_EQ(f.Label5.foreColor, Form1::IdleColor());
+  EXPECT_EQ(Visits(plat::vk::Down, 1), (Names{"Label4"}));
+  // Keys that mean nothing in the menu do nothing.
+  for (int vk : {plat::vk::PageUp, plat::vk::Z, plat::vk::A}) Key(vk);
+  EXPECT_EQ(UnderPointer(), &f.Label4);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(cleanups, 0);
+}
+
+}  // namespace
+}  // namespace gm

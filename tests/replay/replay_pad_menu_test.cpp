@@ -1,0 +1,79 @@
+// End-to-end: the game played with a game controller (SDL's virtual one) and the menu worked
+// with the keyboard only.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "replay_run.h"
+
+namespace gm::testing {
+namespace {
+
+// The records of the first round, steps included, up to the restart.
+std::vector<std::string> FirstRound(const ReplayResult& r) {
+  std::vector<std::string> lines;
+  bool inRound = false;
+  for (const Event& e : r.events) {
+    if (e.ev == "restart") break;
+    inRound = inRound || e.ev == "round";
+    if (inRound) lines.push_back(e.line);
+  }
+  return lines;
+}
+
+TEST(ReplayInput, APadPlaysTheRoundExactlyAsTheKeysDo) {
+  TempAppFolder app("pad-app");
+  app.UseMapAsMap1(MapPath("corridor_ghosts.mzr"));
+  const ReplayResult keys =
+      RunReplay("pad-keys", {"--trace", "--app-dir", app.Path(), ScriptPath("catch_restart.txt")});
+  const ReplayResult pad = RunReplay(
+      "pad-pad", {"--trace", "--app-dir", app.Path(), ScriptPath("pad_catch_restart.txt")});
+  ASSERT_EQ(keys.status, 0) << keys.Log();
+  ASSERT_EQ(pad.status, 0) << pad.Log();
+
+  // The d-pad and A in the menu start the round when the mouse click does; then the stick, the
+  // d-pad and light touches under the dead zone steer step for step as the held keys: the same
+  // steps, coins and catch at the same times.
+  const std::vector<std::string> round = FirstRound(pad);
+  ASSERT_FALSE(pad.Of("coin").empty()) << pad.Log();
+  ASSERT_EQ(pad.Of("caught").size(), 1u) << pad.Log();
+  EXPECT_EQ(round, FirstRound(keys));
+
+  // A restarts the round; a walk stops when the pad is pulled out (its Up goes up with it), and
+  // Start on the pad plugged in again leaves as Esc does.
+  ASSERT_EQ(pad.Of("restart").size(), 1u) << pad.Log();
+  const double unplugged = 14750;
+  std::vector<double> x;
+  for (const Event& s : pad.Of("step"))
+    if (s.t > unplugged + 11) x.push_back(s.Numbers("cam").at(0));
+  ASSERT_GT(x.size(), 10u);
+  EXPECT_EQ(x.front(), x.back());
+  double walked = 0;
+  for (const Event& s : pad.Of("step"))
+    if (s.t > 14700 && s.t <= unplugged + 11) walked = s.Numbers("cam").at(0) - 90;
+  EXPECT_GT(walked, 0);
+  EXPECT_EQ(pad.events.back().Str("reason"), "esc");
+  EXPECT_TRUE(pad.Of("message").empty());
+}
+
+TEST(ReplayInput, TheMenuWorkedWithKeysOnlyPlaysTheChosenMapWithTheChosenTextures) {
+  TempAppFolder app("menu-keys-app");
+  app.UseMapAsMap1(MapPath("two_coins.mzr"));
+  app.AddMap(MapPath("ring.mzr"), "Ring");
+  app.AddMap(MapPath("corridor_ghosts.mzr"), "Zed");
+  const ReplayResult r =
+      RunReplay("menu-keys", {"--app-dir", app.Path(), ScriptPath("menu_keys.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  const auto rounds = r.Of("round");
+  ASSERT_EQ(rounds.size(), 1u) << r.Log();
+  EXPECT_EQ(rounds[0].Str("map"), "Ring.mzr");
+  EXPECT_EQ(rounds[0].Num("wall"), 5);
+  EXPECT_EQ(rounds[0].Num("floor"), 1);
+  EXPECT_EQ(rounds[0].Num("transparent"), 0);
+  EXPECT_GE(rounds[0].t, 10900);
+  EXPECT_EQ(r.events.back().Str("reason"), "esc");
+}
+
+}  // namespace
+}  // namespace gm::testing

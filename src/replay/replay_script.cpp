@@ -167,7 +167,8 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
 
 bool IsOutsideInput(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
-  return c.kind == Kind::Key || c.kind == Kind::Close || c.kind == Kind::Signal;
+  return c.kind == Kind::Key || c.kind == Kind::Pad || c.kind == Kind::Close ||
+         c.kind == Kind::Signal;
 }
 
 int KeyCodeOf(const std::string& name) {

@@ -36,8 +36,8 @@ struct ScriptCommand {
   std::string name;              // ClickControl: the control; Shot: the file name
 };
 
-// Input that reaches the game from outside at any moment (keys, a close, a signal): it takes
-// effect at the first event processing or key-state query at or after its time, the way the
+// Input that reaches the game from outside at any moment (keys, the pad, a close, a signal): it
+// takes effect at the first event processing or key-state query at or after its time, the way the
 // player's input reaches the real game. Every other command waits for event processing.
 bool IsOutsideInput(const ScriptCommand& c);
 

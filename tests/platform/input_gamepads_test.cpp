@@ -11,6 +11,7 @@
 #include "platform/input/gamepads.h"
 #include "platform/input/virtual_pad.h"
 #include "platform/services/fakes.h"
+#include "platform/services/key_state.h"
 #include "platform/services/services.h"
 
 namespace gm::plat {
@@ -21,6 +22,7 @@ using Keys = std::vector<std::pair<int, bool>>;
 class GamepadTest : public ::testing::Test {
  protected:
   GamepadTest() : window("pads", "pads", 64, 48) {
+    ResetRecordedKeys();
     window.onKeyDown = [this](int vk, int) { keys.emplace_back(vk, true); };
     window.onKeyUp = [this](int vk, int) { keys.emplace_back(vk, false); };
     window.Show();
@@ -28,7 +30,9 @@ class GamepadTest : public ::testing::Test {
   void Process() {
     for (int i = 0; i < 3; ++i) forms::DoEvents();
   }
-  bool Down(int vk) { return GetKeyState(vk) < -1; }
+  ~GamepadTest() override { ResetRecordedKeys(); }
+  // The real key-state query (the fakes' scripted keys stand in for it elsewhere).
+  bool Down(int vk) { return KeyStateOf(vk) < -1; }
 
   FakeServices fakes;
   forms::Window window;
@@ -52,13 +56,15 @@ TEST_F(GamepadTest, APadIsPickedUpItsKeysActAndPullingItOutLetsThemGo) {
   EXPECT_FALSE(Down(vk::Right));
   EXPECT_FALSE(Down(vk::Z));
   ASSERT_EQ(keys.size(), 3u);
+  keys.clear();
 
   // The keyboard and the pad together: either holds the key.
-  fakes.keys.Press(vk::Left);
+  window.InjectKey(vk::Left, true);
   pad.SetButton(PadButton::DpadLeft, false);
   Process();
   EXPECT_TRUE(Down(vk::Left));
-  fakes.keys.Release(vk::Left);
+  window.InjectKey(vk::Left, false);
+  Process();
   EXPECT_FALSE(Down(vk::Left));
 
   keys.clear();

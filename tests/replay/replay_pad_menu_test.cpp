@@ -22,7 +22,7 @@ std::vector<std::string> FirstRound(const ReplayResult& r) {
   return lines;
 }
 
-TEST(ReplayInput, APadPlaysTheRoundExactlyAsTheKeysDo) {
+TEST(ReplayPadAndMenuKeys, APadPlaysTheRoundExactlyAsTheKeysDo) {
   TempAppFolder app("pad-app");
   app.UseMapAsMap1(MapPath("corridor_ghosts.mzr"));
   const ReplayResult keys =
@@ -57,7 +57,22 @@ TEST(ReplayInput, APadPlaysTheRoundExactlyAsTheKeysDo) {
   EXPECT_TRUE(pad.Of("message").empty());
 }
 
-TEST(ReplayInput, TheMenuWorkedWithKeysOnlyPlaysTheChosenMapWithTheChosenTextures) {
+TEST(ReplayPadAndMenuKeys, AHeldAcrossRestartsStopsRestartingWhenLetGo) {
+  TempAppFolder app("pad-held-app");
+  app.UseMapAsMap1(MapPath("ghost_at_start.mzr"));
+  const ReplayResult r =
+      RunReplay("pad-held", {"--app-dir", app.Path(), ScriptPath("pad_held_a.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  // As with Space held on the keyboard: one restart a pass while A is down, none after.
+  const auto restarts = r.Of("restart");
+  EXPECT_GE(restarts.size(), 3u) << r.Log();
+  EXPECT_LE(restarts.size(), 7u) << r.Log();
+  EXPECT_LE(restarts.back().t, 10572);
+  EXPECT_EQ(r.events.back().Str("reason"), "esc");
+  EXPECT_LT(r.events.back().t, 11050);
+}
+
+TEST(ReplayPadAndMenuKeys, TheMenuWorkedWithKeysOnlyPlaysTheChosenMapWithTheChosenTextures) {
   TempAppFolder app("menu-keys-app");
   app.UseMapAsMap1(MapPath("two_coins.mzr"));
   app.AddMap(MapPath("ring.mzr"), "Ring");

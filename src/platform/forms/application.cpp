@@ -29,11 +29,9 @@ bool DueAt(uint32_t now, uint32_t due) {
   return static_cast<int32_t>(now - due) >= 0;
 }
 
-// The old runtime's Shift argument: 1 Shift, 2 Ctrl, 4 Alt. Injected modifier keys count too.
+// The old runtime's Shift argument: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftState(Uint16 mod) {
-  auto held = [mod](Uint16 bits, int vk) { return (mod & bits) || plat::KeyStateOf(vk) < -1; };
-  return (held(KMOD_SHIFT, 16) ? 1 : 0) | (held(KMOD_CTRL, 17) ? 2 : 0) |
-         (held(KMOD_ALT, 18) ? 4 : 0);
+  return ((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
 }
 
 void QueryUnload(Window* w) {
@@ -154,7 +152,7 @@ struct EventDispatch {
   }
 
   static void Dispatch(const SDL_Event& e) {
-    if (plat::Gamepads::Instance().Handle(e, &PadKey)) return;
+    if (plat::Gamepads::Instance().HandleDeviceEvent(e)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT:
         WindowEvent(e.window);
@@ -317,6 +315,9 @@ void Application::ProcessEvents() {
   if (beforeProcessEvents) beforeProcessEvents();
   SDL_Event e;
   while (SDL_PollEvent(&e) > 0) EventDispatch::Dispatch(e);
+  // The key-state query saw the pads' keys as SDL queued them; their handlers run here.
+  for (const auto& [vk, down] : plat::Gamepads::Instance().TakeKeyChanges())
+    EventDispatch::PadKey(vk, down);
 
   // Due timers, at most one tick each: ticks missed while nobody processed events coalesce.
   const uint32_t now = plat::services().clock->TickCount();

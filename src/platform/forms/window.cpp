@@ -391,12 +391,18 @@ void Window::InjectClick(int x, int y) {
 void Window::InjectKey(int vk, bool down) {
   const int scancode = plat::ScancodeFromVirtualKey(vk);
   if (!impl_->sdl || scancode == 0) return;
+  // SDL's own modifier state never sees injected keys: the injected Shift, Ctrl and Alt are
+  // remembered here, so that an injected Shift+Tab arrives as one.
+  static Uint16 injectedModifiers = 0;
+  const Uint16 modifier = vk == 16 ? KMOD_LSHIFT : vk == 17 ? KMOD_LCTRL : vk == 18 ? KMOD_LALT : 0;
+  injectedModifiers = down ? (injectedModifiers | modifier) : (injectedModifiers & ~modifier);
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = SDL_GetWindowID(impl_->sdl);
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
   e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+  e.key.keysym.mod = static_cast<Uint16>(SDL_GetModState() | injectedModifiers);
   SDL_PushEvent(&e);
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/services/key_state.h"
+
 namespace gm::plat {
 
 static_assert(static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -14,70 +16,86 @@ Gamepads& Gamepads::Instance() {
 }
 
 void Gamepads::Start() {
-  if (started_) return;
-  started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!started_) started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   // The pads already connected announce themselves as added devices at the next events.
+  SDL_DelEventWatch(&Gamepads::Watch, this);
+  if (started_) SDL_AddEventWatch(&Gamepads::Watch, this);
 }
 
 void Gamepads::Stop() {
-  for (const auto& [id, controller] : open_) {
-    keys_.Forget(id, nullptr);
-    SDL_GameControllerClose(controller);
-  }
-  open_.clear();
+  SDL_DelEventWatch(&Gamepads::Watch, this);
+  while (!open_.empty()) Close(open_.begin()->first, false);
+  changes_.clear();
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   started_ = false;
 }
 
-void Gamepads::Open(int deviceIndex, const PadKeyChange& onChange) {
+void Gamepads::Changed(int vk, bool down, bool withEvent) {
+  HoldVirtualKey(vk, KeySource::Gamepad, down);
+  if (withEvent) changes_.emplace_back(vk, down);
+}
+
+int Gamepads::Watch(void* self, SDL_Event* e) {
+  auto& pads = *static_cast<Gamepads*>(self);
+  auto changed = [&pads](int vk, bool down) { pads.Changed(vk, down, true); };
+  if (e->type == SDL_CONTROLLERBUTTONDOWN || e->type == SDL_CONTROLLERBUTTONUP) {
+    if (pads.open_.count(e->cbutton.which) &&
+        e->cbutton.button < static_cast<int>(PadButton::Count))
+      pads.keys_.SetButton(e->cbutton.which, static_cast<PadButton>(e->cbutton.button),
+                           e->type == SDL_CONTROLLERBUTTONDOWN, changed);
+  } else if (e->type == SDL_CONTROLLERAXISMOTION) {
+    if (pads.open_.count(e->caxis.which) && e->caxis.axis < static_cast<int>(PadAxis::Count))
+      pads.keys_.SetAxis(e->caxis.which, static_cast<PadAxis>(e->caxis.axis), e->caxis.value,
+                         changed);
+  }
+  return 1;
+}
+
+void Gamepads::Open(int deviceIndex) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (id < 0 || open_.count(id)) return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) return;  // a device SDL cannot map: no pad, no message
   open_[id] = controller;
   // Whatever is held while the pad is plugged in counts from now on.
+  auto changed = [this](int vk, bool down) { Changed(vk, down, true); };
   for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
     keys_.SetButton(id, static_cast<PadButton>(b),
                     SDL_GameControllerGetButton(controller, SDL_GameControllerButton(b)) != 0,
-                    onChange);
+                    changed);
   for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
     keys_.SetAxis(id, static_cast<PadAxis>(a),
-                  SDL_GameControllerGetAxis(controller, SDL_GameControllerAxis(a)), onChange);
+                  SDL_GameControllerGetAxis(controller, SDL_GameControllerAxis(a)), changed);
 }
 
-void Gamepads::Close(int32_t instanceId, const PadKeyChange& onChange) {
+void Gamepads::Close(int32_t instanceId, bool withEvents) {
   const auto it = open_.find(instanceId);
   if (it == open_.end()) return;
-  keys_.Forget(instanceId, onChange);
+  keys_.Forget(instanceId,
+               [this, withEvents](int vk, bool down) { Changed(vk, down, withEvents); });
   SDL_GameControllerClose(it->second);
   open_.erase(it);
 }
 
 void Gamepads::Drop(int32_t instanceId) {
-  Close(instanceId, nullptr);
+  Close(instanceId, false);
 }
 
-bool Gamepads::Handle(const SDL_Event& e, const PadKeyChange& onChange) {
+bool Gamepads::HandleDeviceEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
-      Open(e.cdevice.which, onChange);
+      Open(e.cdevice.which);
       return true;
     case SDL_CONTROLLERDEVICEREMOVED:
-      Close(e.cdevice.which, onChange);
-      return true;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (open_.count(e.cbutton.which) && e.cbutton.button < static_cast<int>(PadButton::Count))
-        keys_.SetButton(e.cbutton.which, static_cast<PadButton>(e.cbutton.button),
-                        e.type == SDL_CONTROLLERBUTTONDOWN, onChange);
-      return true;
-    case SDL_CONTROLLERAXISMOTION:
-      if (open_.count(e.caxis.which) && e.caxis.axis < static_cast<int>(PadAxis::Count))
-        keys_.SetAxis(e.caxis.which, static_cast<PadAxis>(e.caxis.axis), e.caxis.value, onChange);
+      Close(e.cdevice.which, true);
       return true;
     default:
       return false;
   }
+}
+
+std::vector<std::pair<int, bool>> Gamepads::TakeKeyChanges() {
+  return std::exchange(changes_, {});
 }
 
 }  // namespace gm::plat

@@ -72,13 +72,18 @@ void VirtualPad::Unplug() {
   }
 }
 
+// SDL passes a virtual pad's new state on when it next updates its joysticks, which the key
+// query's pumping does only now and then: update at once, so the change is queued now.
 void VirtualPad::SetButton(PadButton button, bool down) {
-  if (joystick_) SDL_JoystickSetVirtualButton(joystick_, static_cast<int>(button), down ? 1 : 0);
+  if (!joystick_) return;
+  SDL_JoystickSetVirtualButton(joystick_, static_cast<int>(button), down ? 1 : 0);
+  SDL_JoystickUpdate();
 }
 
 void VirtualPad::SetAxis(PadAxis axis, double value) {
-  if (joystick_)
-    SDL_JoystickSetVirtualAxis(joystick_, static_cast<int>(axis), RawAxisValue(axis, value));
+  if (!joystick_) return;
+  SDL_JoystickSetVirtualAxis(joystick_, static_cast<int>(axis), RawAxisValue(axis, value));
+  SDL_JoystickUpdate();
 }
 
 }  // namespace gm::plat

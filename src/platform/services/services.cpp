@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/input/gamepads.h"
 #include "platform/services/fakes.h"
 #include "platform/services/sdl_services.h"
 
@@ -68,12 +67,6 @@ void MessageBoxService::Show(const std::string& text, const std::string& caption
   std::fprintf(stderr, "ghostmaze: %s: %s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);
   Present(text, caption, icon);
-}
-
-int16_t GetKeyState(int vk) {
-  const int16_t state = services().keys->GetKeyState(vk);
-  if (state < -1 || !PadHoldsKey(vk)) return state;
-  return static_cast<int16_t>(-128 | (state & 1));  // down, the toggle bit kept
 }
 
 std::string AppPath(const std::string& backslashPath) {

@@ -99,8 +99,9 @@ inline uint32_t TickCount() {
 inline double Timer() {
   return services().clock->Seconds();
 }
-// The keyboard's state, with the keys a connected game controller holds down added in.
-int16_t GetKeyState(int vk);
+inline int16_t GetKeyState(int vk) {
+  return services().keys->GetKeyState(vk);
+}
 inline int ShowCursor(bool show) {
   return services().cursor->ShowCursor(show);
 }

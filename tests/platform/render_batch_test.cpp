@@ -47,6 +47,40 @@ TEST_P(RenderBatch, MergedFramesShowTheirChangesOnTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Siblings, RenderBatch, ::testing::Values(0, 40000));
 
+// A moving frame is drawn from its mesh's own buffer under its transform: it looks as it did
+// merged (transformed on the CPU), under a point light, scaled unevenly and turned, with normals
+// from the faces' winding and normals the mesh gives.
+TEST(RenderBatchMoving, AMovingFrameLooksAsItDidMerged) {
+  Display d(96, 64);
+  d.scene->DeleteLight(d.ambient);
+  d.scene->AddLight(d.d3drm->CreateLightRGB(LightType::Ambient, 0.2f, 0.2f, 0.2f));
+  FramePtr lamp = d.d3drm->CreateFrame(d.scene);
+  lamp->AddLight(d.d3drm->CreateLightRGB(LightType::Point, 1, 1, 1));
+  lamp->SetPosition(d.scene.get(), 4, 3, 2);
+  MeshPtr own = d.Square(-1, 1, 0, 1, 1, 1), given = d.Square(-1, 1, 0, 1, 1, 1);
+  for (int i = 0; i < 4; ++i) given->SetNormal(i, {0.3f * (i - 1.5f), 0.2f * i, -1});
+  FramePtr a = d.AddFrameWith(own), b = d.AddFrameWith(given);
+  for (const FramePtr& f : {a, b}) {
+    f->AddRotation(CombineType::Replace, 0, 1, 0, 0.6f);
+    f->AddScale(CombineType::After, 2.5f, 1, 1);  // after the turn: the face's normal tilts
+  }
+  a->SetPosition(d.scene.get(), -3, 0, 10);
+  b->SetPosition(d.scene.get(), 3, 0, 10);
+  Settle(d);
+  const auto merged = d.Frame();
+  for (const FramePtr& f : {a, b}) f->AddTranslation(CombineType::After, 0, 1, 0);
+  d.Frame();
+  for (const FramePtr& f : {a, b}) f->AddTranslation(CombineType::After, 0, -1, 0);
+  const auto moving = d.Frame();
+  int lit = 0, off = 0;
+  for (size_t i = 0; i < merged.size(); ++i) {
+    lit += (merged[i] & 0xFF) > 0x40;
+    off += !Near(moving[i], merged[i], 3);
+  }
+  EXPECT_GT(lit, 400);
+  EXPECT_EQ(off, 0);
+}
+
 // Two caches read one scene: the whole scene, and a group frame of it rendered on its own. Each
 // sees every change, also changes the other has already read, and a frame changed and then
 // removed before the next frame.

@@ -107,6 +107,7 @@ void AppendMeshGeometry(const Mesh& mesh, const Matrix4& world, float alpha, Wor
         v.position[2] = p[k].z;
         bool hasNormal = mv.normal.x != 0 || mv.normal.y != 0 || mv.normal.z != 0;
         PackNormal(hasNormal ? TransformDir(world, mv.normal) : n, v.normal);
+        v.normal[3] = hasNormal ? 0 : 127;  // the shader maps the two kinds differently
         v.uv[0] = mv.u;
         v.uv[1] = mv.v;
         std::copy_n(color, 4, v.color);

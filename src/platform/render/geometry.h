@@ -13,7 +13,7 @@ namespace gm::plat {
 
 struct GLVertex {
   float position[3];
-  int8_t normal[4];  // snorm, w unused
+  int8_t normal[4];  // snorm; w 127: the triangle's own normal, 0: the mesh's
   float uv[2];
   uint8_t color[4];     // face colour and alpha
   uint8_t specular[4];  // specular colour; [3] is the power (0: none)

@@ -1,9 +1,10 @@
 // The renderer's mirror of a frame tree. One pass per rendered frame walks only the subtrees
 // whose stamps moved, and under each frame only the children its child log names since the last
-// pass (a map's cell frame holds hundreds of thousands of children, of which one or two move). Frames that do not change are merged into static chunks (a spatial grid,
-// one vertex buffer per chunk with one range per texture); frames that changed recently are
-// dynamic and drawn from world-space copies rebuilt when they change. A dynamic frame that stays
-// still for a while is merged again; a merged frame that changes leaves its chunk.
+// pass (a map's cell frame holds hundreds of thousands of children, of which one or two move).
+// Frames that do not change are merged into static chunks (a spatial grid, one vertex buffer per
+// chunk with one range per texture); frames that changed recently are dynamic and drawn from
+// world-space copies rebuilt when they change. A dynamic frame that stays still for a while is
+// merged again; a merged frame that changes leaves its chunk.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include "platform/gl/gl_program.h"
 #include "platform/render/geometry.h"
+#include "platform/render/mesh_buffers.h"
 
 namespace gm::plat {
 
@@ -13,11 +14,14 @@ namespace {
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+layout(location = 1) in vec4 aNormal;  // w = 1: from the triangle's winding
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aSpecular;
 layout(location = 5) in vec3 aEmissive;
+uniform mat4 uModel;
+uniform mat3 uGivenNormal;
+uniform mat3 uFaceNormal;
 uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform vec3 uEye;
@@ -33,7 +37,7 @@ out vec3 vSpecular;
 out vec2 vUv;
 out float vDepth;
 void main() {
-  vec4 world = vec4(aPosition, 1.0);
+  vec4 world = uModel * vec4(aPosition, 1.0);
   gl_Position = uViewProj * world;
   vDepth = (uView * world).z;
   vUv = aUv;
@@ -42,13 +46,13 @@ void main() {
     vSpecular = vec3(0.0);
     return;
   }
-  vec3 n = normalize(aNormal);
-  vec3 toEye = normalize(uEye - aPosition);
+  vec3 n = normalize(aNormal.w > 0.5 ? uFaceNormal * aNormal.xyz : uGivenNormal * aNormal.xyz);
+  vec3 toEye = normalize(uEye - world.xyz);
   float power = aSpecular.a * 255.0;
   vec3 diffuse = uAmbient;
   vec3 highlight = vec3(0.0);
   for (int i = 0; i < uLightCount; ++i) {
-    vec3 l = uLightType[i] == 0 ? normalize(uLightPos[i] - aPosition) : -uLightDir[i];
+    vec3 l = uLightType[i] == 0 ? normalize(uLightPos[i] - world.xyz) : -uLightDir[i];
     float nl = dot(n, l);
     if (nl <= 0.0) continue;
     diffuse += uLightColor[i] * nl;
@@ -111,6 +115,15 @@ SceneProgram::SceneProgram() {
   fogColor_ = loc("uFogColor");
   fogParams_ = loc("uFogParams");
   sampler_ = loc("uTexture");
+  model_ = loc("uModel");
+  givenNormal_ = loc("uGivenNormal");
+  faceNormal_ = loc("uFaceNormal");
+}
+
+void SceneProgram::SetModel(const ModelTransform& t) {
+  glUniformMatrix4fv(model_, 1, GL_FALSE, t.model.data());
+  glUniformMatrix3fv(givenNormal_, 1, GL_FALSE, t.givenNormal.data());
+  glUniformMatrix3fv(faceNormal_, 1, GL_FALSE, t.faceNormal.data());
 }
 
 SceneProgram::~SceneProgram() {
@@ -147,6 +160,7 @@ void SceneProgram::Use(const SceneUniforms& u) {
   glUniform3fv(fogColor_, 1, u.fogColor);
   glUniform3f(fogParams_, u.fogStart, u.fogEnd, u.fogDensity);
   glUniform1i(sampler_, 0);
+  SetModel(ModelTransform::Identity());
 }
 
 void SceneProgram::SetVertexLayout() {
@@ -155,7 +169,7 @@ void SceneProgram::SetVertexLayout() {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(offsetof(GLVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride,
+  glVertexAttribPointer(1, 4, GL_BYTE, GL_TRUE, stride,
                         reinterpret_cast<void*>(offsetof(GLVertex, normal)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,

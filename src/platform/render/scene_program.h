@@ -8,6 +8,8 @@
 
 namespace gm::plat {
 
+struct ModelTransform;
+
 struct LightUniform {
   int type = 0;  // 0 point, 1 directional
   float position[3] = {0, 0, 0};
@@ -34,14 +36,16 @@ class SceneProgram {
   ~SceneProgram();
   SceneProgram(const SceneProgram&) = delete;
   SceneProgram& operator=(const SceneProgram&) = delete;
-  void Use(const SceneUniforms& u);
+  void Use(const SceneUniforms& u);  // also sets the identity model transform
+  // The transform of the triangles drawn next (world-space ones: the identity).
+  void SetModel(const ModelTransform& t);
   // Binds the vertex layout of GLVertex to the bound array buffer in the bound vertex array.
   static void SetVertexLayout();
 
  private:
   uint32_t program_ = 0;
   int viewProj_, view_, eye_, lighting_, ambient_, lightCount_, lightType_, lightPos_, lightDir_,
-      lightColor_, fogMode_, fogColor_, fogParams_, sampler_;
+      lightColor_, fogMode_, fogColor_, fogParams_, sampler_, model_, givenNormal_, faceNormal_;
 };
 
 }  // namespace gm::plat

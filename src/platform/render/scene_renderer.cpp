@@ -174,7 +174,8 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
     }
   }
 
-  // Frames that move: opaque triangles by texture, translucent ones kept for sorting.
+  // Frames that move: opaque ones from their meshes' own buffers under their world transform;
+  // translucent ones as world-space triangles kept for sorting.
   std::vector<std::pair<uint32_t, std::vector<GLVertex>>> opaque;
   struct Tri {
     float depth;
@@ -182,9 +183,27 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
     const GLVertex* v;
   };
   std::vector<Tri> translucent;
+  ++frames_;
   for (SceneNode* n : cache.Dynamic()) {
     cache.UpdateDynamicBounds(*n);
     if (!n->hasGeometry || !frustum.Intersects(n->min, n->max)) continue;
+    if (!n->translucent) {
+      bool transformSet = false;
+      for (const auto& m : n->meshes) {
+        const MeshBuffer& b = meshes_.Get(*m, n->alpha, frames_);
+        if (b.ranges.empty()) continue;
+        if (!transformSet) program_->SetModel(ModelTransform::Of(n->world));
+        transformSet = true;
+        glBindVertexArray(b.vao);
+        for (const auto& r : b.ranges) {
+          glBindTexture(GL_TEXTURE_2D, textures_.Get(r.texture));
+          glDrawArrays(GL_TRIANGLES, r.first, r.count);
+          ++stats.drawCalls;
+          stats.triangles += r.count / 3;
+        }
+      }
+      continue;
+    }
     cache.RefreshDynamic(*n);  // triangles only for frames in view
     if (n->geometry->empty) continue;
     for (const auto& g : n->geometry->groups) {
@@ -205,6 +224,7 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
       it->second.insert(it->second.end(), g.vertices.begin(), g.vertices.end());
     }
   }
+  program_->SetModel(ModelTransform::Identity());
   DrawStream(opaque, stats);
 
   if (!translucent.empty()) {
@@ -232,6 +252,7 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   cache.EvictChunks();
+  if (frames_ % 64 == 0) meshes_.Evict(frames_);
 }
 
 SceneRenderer& RendererFor(GLWindow& window) {

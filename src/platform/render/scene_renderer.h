@@ -1,6 +1,7 @@
 // Draws a frame tree into the bound framebuffer: merged chunks in view (near to far), then the
-// dynamic frames' opaque triangles, then every translucent triangle sorted far to near. One per
-// GL context, shared by its devices and viewports (see RendererFor).
+// moving frames' opaque triangles (each from its mesh's buffer under its transform), then every
+// translucent triangle sorted far to near. One per GL context, shared by its devices and viewports
+// (see RendererFor).
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 
 #include "platform/ddraw/gl_window.h"
 #include "platform/render/d3drm.h"
+#include "platform/render/mesh_buffers.h"
 #include "platform/render/scene_cache.h"
 #include "platform/render/scene_program.h"
 #include "platform/render/texture_store.h"
@@ -37,6 +39,8 @@ class SceneRenderer {
   void DrawStream(const std::vector<std::pair<uint32_t, std::vector<GLVertex>>>& runs,
                   Device::Stats& stats);
   TextureStore textures_;
+  MeshBuffers meshes_;
+  uint64_t frames_ = 0;
   std::unique_ptr<SceneProgram> program_;
   std::vector<std::unique_ptr<SceneCache>> caches_;
   uint32_t streamVao_ = 0, streamVbo_ = 0;

@@ -137,7 +137,7 @@ TEST(RenderBatchShared, TwoCachesOfOneSceneEachSeeEveryChange) {
   }
 }
 
-TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTexturesAreReadOncePerPath) {
+TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTrianglesAndTexturesAreReadOncePerPath) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("render_batch_" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -161,6 +161,43 @@ TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTexturesAreReadOncePerPath) {
     EXPECT_GT(s.triangles, 0);
   }
   EXPECT_LE(most, 64);
+
+  // Merged walls are drawn only on the sides that face the eye, with the same pixels as when
+  // every frame moves and the driver culls each triangle itself.
+  d.camera->SetPosition(d.scene.get(), 630, 25, 690);
+  auto mergedAndMoving = [&](const FramePtr& scene, int& mergedTriangles, int& allTriangles) {
+    Settle(d);
+    const auto merged = d.Frame();
+    mergedTriangles = d.device->LastFrameStats().triangles;
+    for (const FramePtr& cell : scene->Children())
+      cell->AddTranslation(CombineType::After, 0, 1, 0);
+    d.Frame();
+    for (const FramePtr& cell : scene->Children())
+      cell->AddTranslation(CombineType::After, 0, -1, 0);
+    const auto moving = d.Frame();
+    allTriangles = d.device->LastFrameStats().triangles;
+    int off = 0;
+    for (size_t i = 0; i < merged.size(); ++i) off += !Near(moving[i], merged[i], 2);
+    return off;
+  };
+  for (int turn = 0; turn < 8; ++turn) {
+    d.camera->AddRotation(CombineType::Before, 0, 1, 0, 0.785f);
+    int merged = 0, all = 0;
+    EXPECT_EQ(mergedAndMoving(d.scene, merged, all), 0) << "turn " << turn;
+  }
+  // One wall block seen from beyond its +x side at eye height: of its eighteen triangles the top
+  // and the four faces' sides turned away are left out.
+  FramePtr block = d.d3drm->CreateFrame(nullptr);
+  block->AddLight(d.ambient);
+  block->AddChild(d.camera);
+  MazeBuilder(*d.d3drm, block, tex).Build({"X"});
+  d.camera->SetPosition(block.get(), 200, 25, 30);
+  d.camera->SetOrientation(block.get(), -1, 0, 0, 0, 1, 0);
+  d.scene = block;
+  int merged = 0, all = 0;
+  EXPECT_EQ(mergedAndMoving(block, merged, all), 0);
+  EXPECT_EQ(merged, 8);
+  EXPECT_EQ(all, 18);
   fs::remove_all(dir);
 }
 

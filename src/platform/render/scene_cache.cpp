@@ -387,6 +387,29 @@ void SceneCache::RefreshDynamic(SceneNode& n) {
   for (const auto& m : n.meshes) AppendMeshGeometry(*m, n.world, n.alpha, *n.geometry);
 }
 
+namespace {
+
+// Which run of SceneChunk::Range a world-space triangle belongs to, and its plane.
+int FacingOf(const GLVertex* v, float& plane) {
+  const float* p0 = v[0].position;
+  const float* p1 = v[1].position;
+  const float* p2 = v[2].position;
+  const float e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+  const float e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+  const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                      e1[0] * e2[1] - e1[1] * e2[0]};
+  for (int axis = 0; axis < 3; ++axis) {
+    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+    if (n[axis] == 0 || n[a] != 0 || n[b] != 0) continue;
+    if (p0[axis] != p1[axis] || p0[axis] != p2[axis]) break;
+    plane = p0[axis];
+    return axis * 2 + (n[axis] > 0 ? 0 : 1);
+  }
+  return SceneChunk::kFacings - 1;
+}
+
+}  // namespace
+
 void SceneCache::UploadChunk(SceneChunk& c) {
   if (!c.dirty) return;
   WorldGeometry geo;
@@ -395,11 +418,36 @@ void SceneCache::UploadChunk(SceneChunk& c) {
   std::vector<GLVertex> all;
   all.reserve(geo.TriangleCount() * 3);
   c.ranges.clear();
+  struct Tri {
+    float plane;
+    size_t at;
+  };
+  std::vector<Tri> runs[SceneChunk::kFacings];
   for (auto& g : geo.groups) {
     if (g.vertices.empty()) continue;
-    c.ranges.push_back(
-        {g.texture, static_cast<int>(all.size()), static_cast<int>(g.vertices.size())});
-    all.insert(all.end(), g.vertices.begin(), g.vertices.end());
+    for (auto& run : runs) run.clear();
+    for (size_t i = 0; i + 2 < g.vertices.size(); i += 3) {
+      float plane = 0;
+      runs[FacingOf(&g.vertices[i], plane)].push_back({plane, i});
+    }
+    SceneChunk::Range range;
+    range.texture = g.texture;
+    range.first = static_cast<int>(all.size());
+    for (int f = 0; f < SceneChunk::kFacings; ++f) {
+      auto& run = runs[f];
+      std::stable_sort(run.begin(), run.end(),
+                       [](const Tri& a, const Tri& b) { return a.plane < b.plane; });
+      SceneChunk::Facing& facing = range.facings[f];
+      facing.first = static_cast<int>(all.size());
+      facing.count = static_cast<int>(run.size() * 3);
+      for (const Tri& t : run) {
+        all.insert(all.end(), g.vertices.begin() + static_cast<std::ptrdiff_t>(t.at),
+                   g.vertices.begin() + static_cast<std::ptrdiff_t>(t.at + 3));
+        if (f + 1 < SceneChunk::kFacings) facing.planes.push_back(t.plane);
+      }
+    }
+    range.count = static_cast<int>(all.size()) - range.first;
+    c.ranges.push_back(std::move(range));
   }
   c.triangles = static_cast<int>(all.size() / 3);
   if (!geo.empty) {

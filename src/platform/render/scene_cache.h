@@ -40,9 +40,19 @@ struct SceneNode {
 };
 
 struct SceneChunk {
+  // A texture's triangles, in runs by the way they face: an axis-aligned triangle faces the eye
+  // only from the side its normal points to, so each of the six axis runs is sorted by its
+  // plane and the triangles facing the eye form a prefix or a suffix of it; the last run holds
+  // the others, always drawn.
+  struct Facing {
+    int first = 0, count = 0;   // in vertices
+    std::vector<float> planes;  // per triangle, ascending (axis runs only)
+  };
+  static constexpr int kFacings = 7;  // +x, -x, +y, -y, +z, -z, other
   struct Range {
     TexturePtr texture;
     int first = 0, count = 0;
+    Facing facings[kFacings];
   };
   std::vector<SceneNode*> members;
   Vec3 min{0, 0, 0}, max{0, 0, 0};

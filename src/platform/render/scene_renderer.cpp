@@ -71,6 +71,29 @@ SceneUniforms MakeUniforms(const SceneCache& cache, const Frame& top, const Rend
   return u;
 }
 
+// The part of a chunk's run that can face the eye (first and count in vertices). Under a
+// perspective projection a triangle faces the eye when the eye lies on its normal's side of its
+// plane; a margin leaves triangles nearly edge-on for the driver to decide.
+void FacingPart(const SceneChunk::Facing& run, int facing, const Vec3& eye, bool perspective,
+                int& first, int& count) {
+  first = run.first;
+  count = run.count;
+  if (!perspective || facing == SceneChunk::kFacings - 1 || run.planes.empty()) return;
+  const float e = facing < 2 ? eye.x : facing < 4 ? eye.y : eye.z;
+  const float margin = 1e-3f + 1e-5f * std::fabs(e);
+  const auto& planes = run.planes;
+  if (facing % 2 == 0) {
+    // Facing +axis: seen from above its plane, so the planes below the eye.
+    auto end = std::lower_bound(planes.begin(), planes.end(), e + margin);
+    count = static_cast<int>(end - planes.begin()) * 3;
+  } else {
+    auto begin = std::upper_bound(planes.begin(), planes.end(), e - margin);
+    const int skip = static_cast<int>(begin - planes.begin()) * 3;
+    first += skip;
+    count -= skip;
+  }
+}
+
 float ViewDepth(const std::array<float, 16>& v, const float* p) {
   return p[0] * v[2] + p[1] * v[6] + p[2] * v[10] + v[14];
 }
@@ -151,6 +174,7 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
   glBindSampler(0, textures_.Sampler(p.textureQuality));
 
   // Merged chunks in view, nearest first so that the depth test rejects hidden walls early.
+  const bool perspective = p.projection[11] != 0;
   std::vector<std::pair<float, SceneChunk*>> visible;
   for (auto& c : cache.Chunks()) {
     if (c.members.empty() || !c.boundsValid || !frustum.Intersects(c.min, c.max)) continue;
@@ -167,10 +191,22 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
     c->lastVisible = cache.Pass();
     glBindVertexArray(c->vao);
     for (const auto& r : c->ranges) {
+      GLint firsts[SceneChunk::kFacings];
+      GLsizei counts[SceneChunk::kFacings];
+      int runs = 0, vertices = 0;
+      for (int f = 0; f < SceneChunk::kFacings; ++f) {
+        int first = 0, count = 0;
+        FacingPart(r.facings[f], f, p.eye, perspective, first, count);
+        if (count == 0) continue;
+        firsts[runs] = first;
+        counts[runs++] = count;
+        vertices += count;
+      }
+      if (runs == 0) continue;
       glBindTexture(GL_TEXTURE_2D, textures_.Get(r.texture));
-      glDrawArrays(GL_TRIANGLES, r.first, r.count);
+      glMultiDrawArrays(GL_TRIANGLES, firsts, counts, runs);
       ++stats.drawCalls;
-      stats.triangles += r.count / 3;
+      stats.triangles += vertices / 3;
     }
   }
 

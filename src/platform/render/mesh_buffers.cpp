@@ -35,19 +35,7 @@ const MeshBuffer& MeshBuffers::Get(const Mesh& mesh, float alpha, uint64_t pass)
         {g.texture, static_cast<int>(all.size()), static_cast<int>(g.vertices.size())});
     all.insert(all.end(), g.vertices.begin(), g.vertices.end());
   }
-  if (!b.vao) {
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vbo);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    SceneProgram::SetVertexLayout();
-  } else {
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-  }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GLVertex)), all.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  SceneProgram::UploadVertices(b.vao, b.vbo, all);
   b.stamp = mesh.changeStamp;
   return b;
 }

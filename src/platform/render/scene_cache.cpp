@@ -455,19 +455,7 @@ void SceneCache::UploadChunk(SceneChunk& c) {
     c.max = geo.max;
     c.boundsValid = true;
   }
-  if (!c.vao) {
-    glGenVertexArrays(1, &c.vao);
-    glGenBuffers(1, &c.vbo);
-    glBindVertexArray(c.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-    SceneProgram::SetVertexLayout();
-  } else {
-    glBindVertexArray(c.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-  }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(GLVertex)), all.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  SceneProgram::UploadVertices(c.vao, c.vbo, all);
   c.dirty = false;
 }
 

@@ -163,6 +163,23 @@ void SceneProgram::Use(const SceneUniforms& u) {
   SetModel(ModelTransform::Identity());
 }
 
+void SceneProgram::UploadVertices(uint32_t& vao, uint32_t& vbo,
+                                  const std::vector<GLVertex>& vertices) {
+  if (!vao) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    SetVertexLayout();
+  } else {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GLVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
 void SceneProgram::SetVertexLayout() {
   const GLsizei stride = sizeof(GLVertex);
   glEnableVertexAttribArray(0);

@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace gm::plat {
 
 struct ModelTransform;
+struct GLVertex;
 
 struct LightUniform {
   int type = 0;  // 0 point, 1 directional
@@ -41,6 +43,8 @@ class SceneProgram {
   void SetModel(const ModelTransform& t);
   // Binds the vertex layout of GLVertex to the bound array buffer in the bound vertex array.
   static void SetVertexLayout();
+  // Fills a vertex array's buffer with triangles, making both on first use.
+  static void UploadVertices(uint32_t& vao, uint32_t& vbo, const std::vector<GLVertex>& vertices);
 
  private:
   uint32_t program_ = 0;

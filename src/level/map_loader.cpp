@@ -18,15 +18,14 @@ class MapError : public Error {
   using Error::Error;
 };
 
-// How many fields remain in the reader, counted on a copy so the real read is untouched.
-long long CountRemainingFields(const forms::FieldReader& reader) {
-  forms::FieldReader copy = reader;
-  long long n = 0;
-  while (!copy.AtEnd()) {
-    copy.ReadString();
-    ++n;
-  }
-  return n;
+// A cell's scene coordinates are 16-bit: the cell at index 547 (60 x 547 > 32767) fails
+// whatever it holds, so no map reads a cell beyond that index on either side.
+constexpr int kFirstOverflowingCell = 32767 / 60 + 1;
+
+// The grid's upper bound along one side: what the header says, but no further than the loader
+// can read before it fails (a line is only read when the other side has cells at all).
+int GridUpper(int16_t size, int16_t otherSize) {
+  return otherSize > 0 ? std::min<int>(size, kFirstOverflowingCell) : size;
 }
 
 // Reads fields, failing with the file's name and the field counts when the file ends early.
@@ -126,17 +125,18 @@ void LoadMapFrom(forms::FieldReader& reader) {
   const long long lineFields = level.MapSizeZ + 1LL;
   const long long needed = level.MapSizeX * lineFields;
   in.SetNeeded(13 + needed);
-  // A file too short for its header's size fails when it runs out; until then it only ever
-  // fills the lines it holds, so the grids need not be larger than the file (no huge allocation
-  // for a lying header).
-  int upperX = level.MapSizeX;
+  // The grids hold what the loader can fill before it fails, no more, so a lying header never
+  // makes a huge allocation: no cell lies past the 16-bit limit, and a file too short for its
+  // header fails when it runs out, having filled only the lines it holds.
+  int upperX = GridUpper(level.MapSizeX, level.MapSizeZ);
+  const int upperZ = GridUpper(level.MapSizeZ, level.MapSizeX);
   if (needed > 0) {
-    const long long remaining = CountRemainingFields(reader);
+    const long long remaining = reader.CountRemainingFields();
     if (remaining < needed)
       upperX = static_cast<int>(std::min<long long>(upperX, remaining / lineFields + 1));
   }
-  level.MapCells = Grid<std::string>(upperX, level.MapSizeZ);
-  level.CellFrames = Grid<plat::FramePtr>(upperX, level.MapSizeZ);
+  level.MapCells = Grid<std::string>(upperX, upperZ);
+  level.CellFrames = Grid<plat::FramePtr>(upperX, upperZ);
 
   for (int16_t ix = 0; ix < level.MapSizeX; ++ix) {
     for (int16_t iz = 0; iz < level.MapSizeZ; ++iz) {
@@ -157,7 +157,7 @@ void LoadMapFrom(forms::FieldReader& reader) {
 
 void LoadMap(const std::string& nome) {
   Level().MapPath = nome;
-  forms::FieldReader reader = forms::FieldReader::Open(nome);
+  forms::FieldReader reader = forms::FieldReader::Open(nome, kMaxMapFileBytes, "a map file");
   LoadMapFrom(reader);
 }
 

@@ -4,6 +4,7 @@
 // cell, and four collision segments per block.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace gm::forms {
@@ -12,11 +13,16 @@ class FieldReader;
 
 namespace gm {
 
+// The largest map that loads has 547 x 547 cells, about 300 000 fields; this leaves room for
+// 50 bytes a field. A larger file is refused before it is read.
+inline constexpr uint64_t kMaxMapFileBytes = uint64_t(16) << 20;
+
 // Loads the map file nome into Level() and the scene: MapPath = nome, then the header, the cells
 // and the pieces. Appends to the collision table. Throws gm::Error naming the file (and the cell,
 // or the field counts) when the file cannot be opened, ends early, holds a header value outside
-// 16 bits or a negative size, a cell overflows 16-bit scene coordinates, a bitmap cannot be
-// loaded or the collision table overflows; what was built before the failure stays.
+// 16 bits or a negative size, is larger than kMaxMapFileBytes or is not a regular file, a cell
+// overflows 16-bit scene coordinates, a bitmap cannot be loaded or the collision table overflows;
+// what was built before the failure stays.
 void LoadMap(const std::string& nome);
 
 // The same from an open reader (tests and the fuzzer read from memory).

@@ -12,10 +12,17 @@
 namespace gm::forms {
 namespace {
 
+// Every field in order; counting what is left, before each read, must agree with reading.
 std::vector<std::string> AllFields(const std::string& text) {
   FieldReader r(text, "test.mzr");
   std::vector<std::string> out;
-  while (!r.AtEnd()) out.push_back(r.ReadString());
+  const long long total = r.CountRemainingFields();
+  while (!r.AtEnd()) {
+    EXPECT_EQ(r.CountRemainingFields(), total - static_cast<long long>(out.size())) << text;
+    out.push_back(r.ReadString());
+  }
+  EXPECT_EQ(r.CountRemainingFields(), 0) << text;
+  EXPECT_EQ(total, static_cast<long long>(out.size())) << text;
   return out;
 }
 
@@ -72,7 +79,8 @@ TEST(FieldReader, ReadsSixteenBitIntegers) {
 }
 
 TEST(FieldReader, OverflowNamesTheFileAndField) {
-  for (const char* big : {"32768", "-32769", "1e10", "99999999999999999999999", "1e400"}) {
+  for (const char* big :
+       {"32768", "-32769", "1e10", "99999999999999999999999", "1e400", "99999\x1b[2J\xff\xfe"}) {
     FieldReader r(std::string("1,2,") + big, "maps/big.mzr");
     r.ReadInt16();
     r.ReadInt16();
@@ -83,6 +91,8 @@ TEST(FieldReader, OverflowNamesTheFileAndField) {
       const std::string msg = e.what();
       EXPECT_NE(msg.find("maps/big.mzr"), std::string::npos) << msg;
       EXPECT_NE(msg.find("field 3"), std::string::npos) << msg;
+      // The field is quoted as printable text, whatever bytes it holds.
+      for (const char c : msg) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << msg;
     }
   }
 }
@@ -105,14 +115,14 @@ TEST(FieldReader, ReadingPastTheEndSaysHowManyFieldsThereWere) {
 TEST(FieldReader, OpensFilesAndNamesMissingOnes) {
   const auto path = std::filesystem::temp_directory_path() / "gm_field_reader_test.mzr";
   { std::ofstream(path, std::ios::binary) << "3,\"Map one\"\r\n"; }
-  FieldReader r = FieldReader::Open(path.string());
+  FieldReader r = FieldReader::Open(path.string(), 1024, "a map file");
   EXPECT_EQ(r.Name(), path.string());
   EXPECT_EQ(r.ReadInt16(), 3);
   EXPECT_EQ(r.ReadString(), "Map one");
   EXPECT_TRUE(r.AtEnd());
   std::filesystem::remove(path);
   try {
-    FieldReader::Open(path.string());
+    FieldReader::Open(path.string(), 1024, "a map file");
     FAIL() << "a missing file opened";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos);

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/data_file.h"
 #include "platform/core/error.h"
+#include "platform/core/printable.h"
 
 namespace gm::forms {
 namespace {
@@ -44,42 +44,28 @@ size_t NumericPrefix(std::string_view s) {
 
 }  // namespace
 
-FieldReader FieldReader::Open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + ": cannot open the file for input");
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) throw Error(path + ": cannot read the file");
-  return FieldReader(contents.str(), path);
+FieldReader FieldReader::Open(const std::string& path, uint64_t maxBytes, const char* what) {
+  return FieldReader(plat::ReadDataFileText(path, {maxBytes, what}), path);
 }
 
 FieldReader::FieldReader(std::string contents, std::string name)
     : data_(std::move(contents)), name_(std::move(name)) {}
 
-size_t FieldReader::FieldStart() const {
-  size_t p = pos_;
+size_t FieldReader::FieldStart(size_t pos, bool afterComma) const {
+  size_t p = pos;
   while (p < data_.size() && IsBlank(data_[p])) ++p;
-  if (after_comma_) return p;  // a comma always promises a field, if only an empty one
+  if (afterComma) return p;  // a comma always promises a field, if only an empty one
   // Blank lines hold no field.
   while (p < data_.size() && (IsBlank(data_[p]) || IsLineBreak(data_[p]))) ++p;
   return p < data_.size() ? p : std::string::npos;
 }
 
-bool FieldReader::AtEnd() const {
-  return FieldStart() == std::string::npos;
-}
-
-std::string FieldReader::ReadString() {
-  size_t p = FieldStart();
-  if (p == std::string::npos) {
-    throw Error(name_ + ": the file ends after " + std::to_string(fields_read_) + " fields");
-  }
-  std::string field;
+size_t FieldReader::ScanField(size_t p, bool& afterComma, std::string* out) const {
   const size_t n = data_.size();
   if (p < n && data_[p] == '"') {
     const size_t close = data_.find('"', p + 1);
     const size_t end = close == std::string::npos ? n : close;
-    field = data_.substr(p + 1, end - p - 1);
+    if (out) *out = data_.substr(p + 1, end - p - 1);
     p = end == n ? n : end + 1;
     while (p < n && data_[p] != ',' && !IsLineBreak(data_[p])) ++p;  // dropped
   } else {
@@ -87,15 +73,39 @@ std::string FieldReader::ReadString() {
     while (p < n && data_[p] != ',' && !IsLineBreak(data_[p])) ++p;
     size_t end = p;
     while (end > start && IsBlank(data_[end - 1])) --end;
-    field = data_.substr(start, end - start);
+    if (out) *out = data_.substr(start, end - start);
   }
-  after_comma_ = p < n && data_[p] == ',';
+  afterComma = p < n && data_[p] == ',';
   if (p < n) {
     // Consume the separator; CR LF is one line break.
     if (data_[p] == '\r' && p + 1 < n && data_[p + 1] == '\n') ++p;
     ++p;
   }
-  pos_ = p;
+  return p;
+}
+
+bool FieldReader::AtEnd() const {
+  return FieldStart(pos_, after_comma_) == std::string::npos;
+}
+
+long long FieldReader::CountRemainingFields() const {
+  long long count = 0;
+  bool afterComma = after_comma_;
+  for (size_t p = FieldStart(pos_, afterComma); p != std::string::npos;
+       p = FieldStart(p, afterComma)) {
+    p = ScanField(p, afterComma, nullptr);
+    ++count;
+  }
+  return count;
+}
+
+std::string FieldReader::ReadString() {
+  const size_t p = FieldStart(pos_, after_comma_);
+  if (p == std::string::npos) {
+    throw Error(name_ + ": the file ends after " + std::to_string(fields_read_) + " fields");
+  }
+  std::string field;
+  pos_ = ScanField(p, after_comma_, &field);
   ++fields_read_;
   return field;
 }
@@ -124,8 +134,8 @@ int16_t FieldReader::ReadInt16() {
   if (negative) value = -value;
   const double rounded = std::nearbyint(value);  // halves to even
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
-    throw OverflowError(name_ + ": field " + std::to_string(fields_read_) + " (\"" + field +
-                        "\") does not fit a 16-bit integer (overflow)");
+    throw OverflowError(name_ + ": field " + std::to_string(fields_read_) + " (\"" +
+                        Printable(field) + "\") does not fit a 16-bit integer (overflow)");
   }
   return static_cast<int16_t>(rounded);
 }

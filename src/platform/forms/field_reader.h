@@ -22,8 +22,10 @@ namespace gm::forms {
 
 class FieldReader {
  public:
-  // Opens a file for input; throws gm::Error naming the file when it cannot be opened.
-  static FieldReader Open(const std::string& path);
+  // Opens a file for input and reads it whole, refusing a file larger than maxBytes (what names
+  // such a file in the message, "a map file"); throws gm::Error naming the file when it cannot be
+  // opened or read, or is not a regular file.
+  static FieldReader Open(const std::string& path, uint64_t maxBytes, const char* what);
   // Reads from memory (fuzzing, tests); name is used in error messages.
   FieldReader(std::string contents, std::string name);
 
@@ -37,6 +39,8 @@ class FieldReader {
   // "1e3" is 1000, "abc" is 0); a fraction rounds to the nearest integer, halves to even.
   int16_t ReadInt16();
   bool AtEnd() const;
+  // How many fields are left to read, counted without reading them.
+  long long CountRemainingFields() const;
   int FieldsRead() const { return fields_read_; }
   const std::string& Name() const { return name_; }
 
@@ -46,7 +50,12 @@ class FieldReader {
   int fields_read_ = 0;
   bool after_comma_ = false;  // the last field ended at a comma: another field follows
 
-  size_t FieldStart() const;  // where the next field begins, or npos at the end
+  // Where the next field begins, or npos at the end, from pos after a field that ended at a
+  // comma or not.
+  size_t FieldStart(size_t pos, bool afterComma) const;
+  // Scans the field at start (from FieldStart): returns where the next one may begin, sets
+  // afterComma and, when out is given, the field's text.
+  size_t ScanField(size_t start, bool& afterComma, std::string* out) const;
 };
 
 }  // namespace gm::forms

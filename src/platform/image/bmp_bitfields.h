@@ -12,9 +12,6 @@
 
 namespace gm::plat::image_detail {
 
-// Enough of the file's start to hold every header that carries masks inline.
-inline constexpr size_t kBitfieldHeadBytes = 70;
-
 struct BitfieldLayout {
   int64_t width = 0, height = 0;
   bool topDown = false;

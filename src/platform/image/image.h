@@ -14,9 +14,11 @@ struct Image {
   std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first
 };
 
-// Reads BMP (every layout SDL reads, and bit-field BMPs with any masks), PNG and JPEG through
-// SDL2_image; other formats are refused. Pictures over 16384 pixels a side or 256 MiB of pixels
-// are refused from their headers before anything is decoded. Throws gm::Error naming the file
+// Reads BMP (every layout SDL reads, and bit-field BMPs with any masks), PNG and JPEG, each
+// known by its magic bytes and decoded by its own SDL2_image loader; other formats are refused.
+// Pictures over 16384 pixels a side or 128 MiB of ARGB pixels, and files too short for their
+// headers, are refused from their headers before anything is decoded. The file is read through
+// the data-file gate (regular files only, at most 256 MiB). Throws gm::Error naming the file
 // and why.
 Image LoadImageFile(const std::string& path);
 // The same for a file already in memory; name stands for the file in error messages.

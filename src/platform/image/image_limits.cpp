@@ -1,9 +1,9 @@
 #include "platform/image/image_limits.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/core/error.h"
+#include "platform/image/jpeg_size.h"
 
 namespace gm::plat::image_detail {
 
@@ -19,68 +19,90 @@ uint32_t Be32(const unsigned char* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kBmpFileHeader = 14;
+
+[[noreturn]] void Fail(const std::string& path, const std::string& why) {
+  throw Error("Cannot read image " + path + ": " + why);
+}
+
+// The BMP info header sizes: the OS/2 core header (12), the OS/2 2.x header and its shortened
+// forms (16 to 64), Windows' 40 and its 52- and 56-byte extensions, and the V4 and V5 headers.
+bool IsKnownBmpHeaderSize(uint32_t infoSize) {
+  return infoSize == 12 || (infoSize >= 16 && infoSize <= 64 && infoSize % 4 == 0) ||
+         infoSize == 108 || infoSize == 124;
+}
+
+// Structure checks that need no pixel data: what no writer produces is refused here, before
+// the decoder sees it, and so is a file that ends inside its headers. Metadata that decoders
+// ignore (file size, image size, density) is not checked, since real writers get those wrong.
+void CheckBmpHeader(const std::string& path, const unsigned char* data, size_t n) {
+  if (n < kBmpFileHeader + 4) Fail(path, "the file is too short for a BMP header");
+  const uint32_t infoSize = Le32(data + 14);
+  if (!IsKnownBmpHeaderSize(infoSize))
+    Fail(path, "unknown BMP header size " + std::to_string(infoSize));
+  if (n < kBmpFileHeader + infoSize)
+    Fail(path, "the file is too short for its " + std::to_string(infoSize) + "-byte BMP header");
+  if (infoSize == 12) {  // OS/2 core header: 16-bit sizes
+    if (Le16(data + 22) != 1) Fail(path, "a BMP has one plane");
+    CheckImageSize(path, Le16(data + 18), Le16(data + 20));
+    return;
+  }
+  // Negative heights mean top-down rows.
+  const int64_t width = int32_t(Le32(data + 18));
+  const int64_t height = int32_t(Le32(data + 22));
+  CheckImageSize(path, width, height < 0 ? -height : height);
+  const unsigned planes = Le16(data + 26), bpp = Le16(data + 28);
+  if (planes != 1) Fail(path, "a BMP has one plane, this one says " + std::to_string(planes));
+  if (infoSize < 40) return;
+  const uint32_t compression = Le32(data + 30), colours = Le32(data + 46);
+  if (bpp >= 1 && bpp <= 8 && colours > (1u << bpp))
+    Fail(path, "a palette of " + std::to_string(colours) + " colours for " + std::to_string(bpp) +
+                   " bits a pixel");
+  if ((compression == 1 || compression == 2) && height < 0)
+    Fail(path, "run-length coded rows cannot be top-down");
+  // A 40-byte header keeps its bit masks after itself.
+  const size_t masks = compression == 3 ? 12 : compression == 6 ? 16 : 0;
+  if (infoSize == 40 && n < kBmpFileHeader + infoSize + masks)
+    Fail(path, "the file is too short for its BMP colour masks");
+}
+
+void CheckPngHeader(const std::string& path, const unsigned char* data, size_t n) {
+  // Signature, then the IHDR chunk: length, type, 13 bytes of data and its CRC.
+  if (n < 33) Fail(path, "the file is too short for a PNG header");
+  if (Be32(data + 8) != 13 || !std::equal(data + 12, data + 16, "IHDR"))
+    Fail(path, "the PNG does not start with its IHDR header");
+  CheckImageSize(path, Be32(data + 16), Be32(data + 20));
+}
+
 }  // namespace
 
 void CheckImageSize(const std::string& path, int64_t width, int64_t height) {
   if (width <= 0 || height <= 0)
-    throw Error("Cannot read image " + path + ": size " + std::to_string(width) + " x " +
-                std::to_string(height) + " is not a picture");
+    Fail(path,
+         "size " + std::to_string(width) + " x " + std::to_string(height) + " is not a picture");
   if (width > kMaxSide || height > kMaxSide || width * height * 4 > kMaxPixelBytes)
-    throw Error("Cannot read image " + path + ": size " + std::to_string(width) + " x " +
-                std::to_string(height) + " is too large");
+    Fail(path, "size " + std::to_string(width) + " x " + std::to_string(height) + " is too large");
 }
 
-// Structure checks that need no pixel data: what no writer produces is refused here, before
-// the decoder sees it. Metadata that decoders ignore (file size, image size, density) is not
-// checked, since real writers get those wrong.
-void CheckBmpHeader(const std::string& path, const unsigned char* head, size_t n) {
-  const auto fail = [&path](const std::string& why) {
-    throw Error("Cannot read image " + path + ": " + why);
-  };
-  const uint32_t infoSize = Le32(head + 14);
-  if (!(infoSize == 12 || (infoSize >= 16 && infoSize <= 64 && infoSize % 4 == 0) ||
-        infoSize == 108 || infoSize == 124))
-    fail("unknown BMP header size " + std::to_string(infoSize));
-  if (infoSize == 12) {
-    if (Le16(head + 22) != 1) fail("a BMP has one plane");
-    return;
+void CheckHeader(const std::string& path, ImageKind kind, const unsigned char* data, size_t n) {
+  switch (kind) {
+    case ImageKind::Bmp:
+      return CheckBmpHeader(path, data, n);
+    case ImageKind::Png:
+      return CheckPngHeader(path, data, n);
+    case ImageKind::Jpeg:
+      return CheckJpegHeader(path, data, n);
+    case ImageKind::Unknown:
+      break;
   }
-  if (n < 50) return;
-  const unsigned planes = Le16(head + 26), bpp = Le16(head + 28);
-  if (planes != 1) fail("a BMP has one plane, this one says " + std::to_string(planes));
-  if (infoSize < 40) return;
-  const uint32_t compression = Le32(head + 30), colours = Le32(head + 46);
-  if (bpp >= 1 && bpp <= 8 && colours > (1u << bpp))
-    fail("a palette of " + std::to_string(colours) + " colours for " + std::to_string(bpp) +
-         " bits a pixel");
-  if ((compression == 1 || compression == 2) && int32_t(Le32(head + 22)) < 0)
-    fail("run-length coded rows cannot be top-down");
+  Fail(path, "not a BMP, PNG or JPEG picture");
 }
 
-void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t n) {
-  if (n >= 26 && head[0] == 'B' && head[1] == 'M') {
-    CheckBmpHeader(path, head, n);
-    const uint32_t infoSize = Le32(head + 14);
-    if (infoSize == 12) {  // OS/2 core header: 16-bit sizes
-      CheckImageSize(path, Le16(head + 18), Le16(head + 20));
-    } else {
-      // Negative heights mean top-down rows.
-      const int64_t w = int32_t(Le32(head + 18));
-      const int64_t h = int32_t(Le32(head + 22));
-      CheckImageSize(path, w, h < 0 ? -h : h);
-    }
-    return;
-  }
-  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (n >= 24 && std::equal(kPng, kPng + 8, head) && std::equal(head + 12, head + 16, "IHDR"))
-    CheckImageSize(path, Be32(head + 16), Be32(head + 20));
-}
-
-ImageKind DetectKind(const unsigned char* head, size_t n) {
-  static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (n >= 2 && head[0] == 'B' && head[1] == 'M') return ImageKind::Bmp;
-  if (n >= 8 && std::equal(kPngSignature, kPngSignature + 8, head)) return ImageKind::Png;
-  if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ImageKind::Jpeg;
+ImageKind DetectKind(const unsigned char* data, size_t n) {
+  if (n >= 2 && data[0] == 'B' && data[1] == 'M') return ImageKind::Bmp;
+  if (n >= 8 && std::equal(kPngSignature, kPngSignature + 8, data)) return ImageKind::Png;
+  if (n >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageKind::Jpeg;
   return ImageKind::Unknown;
 }
 

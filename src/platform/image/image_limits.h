@@ -1,5 +1,6 @@
-// Size limits for decoded pictures, checked from the file's own header before decoding where
-// the format allows it, so that a forged header never makes us allocate gigabytes.
+// The picture gate: what kind a file is, by its magic bytes, and its size and pixel budget,
+// read from its own header before any decoder sees it, so that a forged header never makes us
+// allocate gigabytes and a file in another format never reaches a decoder we do not mean.
 #pragma once
 
 #include <cstddef>
@@ -9,20 +10,22 @@
 namespace gm::plat::image_detail {
 
 inline constexpr int64_t kMaxSide = 16384;
-inline constexpr int64_t kMaxPixelBytes = int64_t(256) << 20;  // 256 MiB of ARGB pixels
+// 128 MiB of ARGB pixels: 32 million pixels (an 8K frame), and with the decoder's own surface
+// and the converted copy a load peaks under 512 MiB.
+inline constexpr int64_t kMaxPixelBytes = int64_t(128) << 20;
 
 // Throws gm::Error naming path when width x height is over the limits (or not positive).
 void CheckImageSize(const std::string& path, int64_t width, int64_t height);
 
-// The formats we decode. Everything else is refused before any decoder sees it: SDL2_image's
-// less used loaders (XCF, PCX, TGA...) trust their headers' sizes.
+// The formats we decode. Everything else is refused before any decoder sees it.
 enum class ImageKind { Bmp, Png, Jpeg, Unknown };
-ImageKind DetectKind(const unsigned char* head, size_t n);
+ImageKind DetectKind(const unsigned char* data, size_t n);
 
-// Reads the picture size from the first bytes of a BMP or PNG file and checks it, and refuses
-// BMP headers whose structure is impossible (header size, planes, palette size, top-down RLE);
-// other formats (and headers too short to tell) pass, for the decoder to judge.
-void CheckHeaderSize(const std::string& path, const unsigned char* head, size_t n);
+// Checks the header of a whole file of that kind: a file too short for its header, a header
+// no writer produces (BMP header size, planes, palette size, top-down RLE; a PNG that does not
+// start with its IHDR chunk; a JPEG without a frame header before its data) and a size over
+// the limits all throw gm::Error naming path.
+void CheckHeader(const std::string& path, ImageKind kind, const unsigned char* data, size_t n);
 
 // True for a 32-bit BMP without bit fields: its fourth byte is padding, not alpha, whatever it
 // holds, so the picture is opaque.

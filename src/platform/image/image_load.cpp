@@ -2,20 +2,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/core/data_file.h"
 #include "platform/core/error.h"
 #include "platform/image/bmp_bitfields.h"
 #include "platform/image/image.h"
 #include "platform/image/image_limits.h"
-#include "platform/image/jpeg_size.h"
 
 namespace gm::plat {
 
 namespace {
+
+using image_detail::ImageKind;
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -30,10 +32,29 @@ using RWHandle = std::unique_ptr<SDL_RWops, RWCloser>;
   throw Error("Cannot read image " + name + ": " + why);
 }
 
-Image FromSurface(const std::string& name, SDL_Surface* loaded) {
+// The one decoder for each kind, never a loader that guesses the type: SDL2_image would try
+// its other formats (SVG, XCF, TGA...) on a stream its own test does not take for the named one.
+SDL_Surface* DecodeWithSdl(ImageKind kind, SDL_RWops* rw) {
+  switch (kind) {
+    case ImageKind::Bmp:
+      return IMG_LoadBMP_RW(rw);
+    case ImageKind::Png:
+      return IMG_LoadPNG_RW(rw);
+    case ImageKind::Jpeg:
+      return IMG_LoadJPG_RW(rw);
+    case ImageKind::Unknown:
+      break;
+  }
+  return nullptr;
+}
+
+// The decoder's surface as ARGB rows. The decoded surface is freed before the rows are copied,
+// so at most two whole pictures are held at once.
+Image FromSurface(const std::string& name, SurfaceHandle loaded) {
   image_detail::CheckImageSize(name, loaded->w, loaded->h);
-  SurfaceHandle argb(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfaceHandle argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!argb) Fail(name, SDL_GetError());
+  loaded.reset();
   Image img;
   img.width = argb->w;
   img.height = argb->h;
@@ -47,36 +68,22 @@ Image FromSurface(const std::string& name, SDL_Surface* loaded) {
   return img;
 }
 
-// Decodes a whole stream: our own checks on its first bytes, our bit-field decoder where SDL
-// has no pixel format, SDL2_image for everything else.
-Image Decode(const std::string& name, RWHandle rw) {
-  unsigned char head[128] = {};
-  const size_t n = SDL_RWread(rw.get(), head, 1, sizeof head);
-  if (n == 0) Fail(name, "the file is empty or unreadable");
-  const image_detail::ImageKind kind = image_detail::DetectKind(head, n);
-  if (kind == image_detail::ImageKind::Unknown) Fail(name, "not a BMP, PNG or JPEG picture");
-  image_detail::CheckHeaderSize(name, head, n);
-  if (kind == image_detail::ImageKind::Jpeg) image_detail::CheckJpegSize(name, rw.get());
-  if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) != 0) Fail(name, SDL_GetError());
+// Decodes a whole file: the gate on its kind and header first, our bit-field decoder where SDL
+// has no pixel format, the kind's own SDL2_image decoder for everything else.
+Image Decode(const std::string& name, const unsigned char* data, size_t size) {
+  if (size == 0) Fail(name, "the file is empty or unreadable");
+  const ImageKind kind = image_detail::DetectKind(data, size);
+  image_detail::CheckHeader(name, kind, data, size);  // refuses every other kind
+  if (auto layout = image_detail::ParseBitfieldBmp(name, data, size))
+    return image_detail::DecodeBitfieldPixels(name, *layout, data, size);
 
-  if (auto layout = image_detail::ParseBitfieldBmp(name, head, n)) {
-    const Sint64 size = SDL_RWsize(rw.get());
-    if (size < 0 || static_cast<uint64_t>(size) < layout->BytesNeeded())
-      Fail(name, "the file is truncated");
-    std::vector<unsigned char> bytes(static_cast<size_t>(layout->BytesNeeded()));
-    if (SDL_RWread(rw.get(), bytes.data(), 1, bytes.size()) != bytes.size())
-      Fail(name, "the file is truncated");
-    return image_detail::DecodeBitfieldPixels(name, *layout, bytes.data(), bytes.size());
-  }
-
-  // The type named, so that no other loader gets to guess at the stream.
-  const char* type = kind == image_detail::ImageKind::Bmp   ? "BMP"
-                     : kind == image_detail::ImageKind::Png ? "PNG"
-                                                            : "JPG";
-  SurfaceHandle loaded(IMG_LoadTyped_RW(rw.release(), 1, type));  // closes the stream
+  if (size > static_cast<size_t>(INT_MAX)) Fail(name, "the file is too large");
+  RWHandle rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
+  if (!rw) Fail(name, SDL_GetError());
+  SurfaceHandle loaded(DecodeWithSdl(kind, rw.get()));
   if (!loaded) Fail(name, IMG_GetError());
-  Image img = FromSurface(name, loaded.get());
-  if (image_detail::IsPaddedRgb32Bmp(head, n))
+  Image img = FromSurface(name, std::move(loaded));
+  if (image_detail::IsPaddedRgb32Bmp(data, size))
     for (uint32_t& px : img.argb) px |= 0xFF000000u;
   return img;
 }
@@ -84,17 +91,12 @@ Image Decode(const std::string& name, RWHandle rw) {
 }  // namespace
 
 Image LoadImageFile(const std::string& path) {
-  RWHandle rw(SDL_RWFromFile(path.c_str(), "rb"));
-  if (!rw) Fail(path, SDL_GetError());
-  return Decode(path, std::move(rw));
+  const std::vector<uint8_t> bytes = ReadDataFile(path, kPictureFileLimit);
+  return Decode(path, bytes.data(), bytes.size());
 }
 
 Image LoadImageMemory(const std::string& name, const void* data, size_t size) {
-  if (size == 0) Fail(name, "the file is empty or unreadable");
-  if (size > static_cast<size_t>(INT32_MAX)) Fail(name, "the file is too large");
-  RWHandle rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
-  if (!rw) Fail(name, SDL_GetError());
-  return Decode(name, std::move(rw));
+  return Decode(name, static_cast<const unsigned char*>(data), size);
 }
 
 }  // namespace gm::plat

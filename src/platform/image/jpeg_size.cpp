@@ -1,7 +1,5 @@
 #include "platform/image/jpeg_size.h"
 
-#include <SDL.h>
-
 #include "platform/core/error.h"
 #include "platform/image/image_limits.h"
 
@@ -18,32 +16,51 @@ bool IsFrameHeader(unsigned m) {
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
 }
 
+// Frames whose scans refine the whole picture in passes: the decoder keeps every coefficient.
+bool IsMultiScan(unsigned m) {
+  return m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+}
+
 }  // namespace
 
-void CheckJpegSize(const std::string& name, SDL_RWops* rw) {
-  unsigned char b[8];
-  if (SDL_RWseek(rw, 2, RW_SEEK_SET) != 2) Fail(name, "the JPEG stream is truncated");
+void CheckJpegHeader(const std::string& name, const unsigned char* data, size_t n) {
+  size_t pos = 2;  // after the start-of-image marker
+  const auto need = [&](size_t bytes, const char* why) {
+    if (n - pos < bytes) Fail(name, why);
+  };
+  if (n < 2) Fail(name, "the JPEG stream is truncated");
   // Each pass reads one marker and skips its segment; real files have a few dozen.
   for (int segments = 0; segments < 100000; ++segments) {
-    if (SDL_RWread(rw, b, 1, 2) != 2) Fail(name, "the JPEG stream ends before its frame header");
-    if (b[0] != 0xFF) Fail(name, "a JPEG marker is broken");
-    unsigned marker = b[1];
-    while (marker == 0xFF) {  // fill bytes before a marker
-      if (SDL_RWread(rw, b, 1, 1) != 1) Fail(name, "the JPEG stream is truncated");
-      marker = b[0];
+    need(2, "the JPEG stream ends before its frame header");
+    if (data[pos] != 0xFF) Fail(name, "a JPEG marker is broken");
+    ++pos;
+    while (data[pos] == 0xFF) {  // fill bytes before a marker
+      ++pos;
+      need(1, "the JPEG stream is truncated");
     }
+    const unsigned marker = data[pos++];
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
     if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
       Fail(name, "the JPEG stream has no frame header before its data");
-    if (SDL_RWread(rw, b, 1, 2) != 2) Fail(name, "the JPEG stream is truncated");
-    const unsigned length = unsigned(b[0]) << 8 | b[1];
+    need(2, "the JPEG stream is truncated");
+    const size_t length = size_t(data[pos]) << 8 | data[pos + 1];
     if (length < 2) Fail(name, "a JPEG segment length is broken");
     if (IsFrameHeader(marker)) {
-      if (length < 7 || SDL_RWread(rw, b, 1, 5) != 5) Fail(name, "the JPEG frame header is short");
-      CheckImageSize(name, unsigned(b[3]) << 8 | b[4], unsigned(b[1]) << 8 | b[2]);
+      if (length < 8 || n - pos < 8) Fail(name, "the JPEG frame header is short");
+      const unsigned char* f = data + pos + 2;  // precision, height, width, components
+      const int64_t height = f[1] << 8 | f[2], width = f[3] << 8 | f[4];
+      const int components = f[5];
+      CheckImageSize(name, width, height);
+      if (components != 1 && components != 3 && components != 4)
+        Fail(name, "a JPEG of " + std::to_string(components) + " colour components");
+      // Sixteen-bit coefficients for every component of every pixel.
+      if (IsMultiScan(marker) && width * height * components * 2 > kMaxPixelBytes)
+        Fail(name, "size " + std::to_string(width) + " x " + std::to_string(height) +
+                       " is too large for a progressive JPEG");
       return;
     }
-    if (SDL_RWseek(rw, length - 2, RW_SEEK_CUR) < 0) Fail(name, "the JPEG stream is truncated");
+    need(length, "the JPEG stream ends before its frame header");
+    pos += length;
   }
   Fail(name, "the JPEG stream has too many segments");
 }

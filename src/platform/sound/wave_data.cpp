@@ -3,10 +3,11 @@
 // allocating. Only what OpenAL plays directly is accepted: PCM, 8-bit unsigned or 16-bit signed,
 // one or two channels, any rate.
 #include <cstring>
-#include <fstream>
 #include <string>
 
+#include "platform/core/data_file.h"
 #include "platform/core/error.h"
+#include "platform/core/printable.h"
 #include "platform/sound/dsound.h"
 #include "platform/sound/pcm_format.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr uint16_t kTagPcm = 0x0001, kTagMsAdpcm = 0x0002, kTagFloat = 0x0003, kTagALaw = 0x0006,
                    kTagMuLaw = 0x0007, kTagImaAdpcm = 0x0011, kTagExtensible = 0xFFFE;
-// Bigger sound files than this are refused before reading them (the game's effects are tiny).
-constexpr std::streamoff kMaxFileBytes = 256 * 1024 * 1024;
 constexpr int32_t kMaxRate = 768000;
 
 uint16_t U16(const uint8_t* p) {
@@ -110,7 +109,7 @@ WaveData WaveData::Parse(const uint8_t* data, size_t size, const std::string& na
     size_t left = size - pos - 8;
     std::string id(reinterpret_cast<const char*>(chunk), 4);
     if (chunkSize > left)
-      Fail(name, "chunk '" + id + "' of " + std::to_string(chunkSize) +
+      Fail(name, "chunk '" + Printable(id) + "' of " + std::to_string(chunkSize) +
                      " bytes runs past the end " + "of the file (" + std::to_string(left) +
                      " bytes left)");
     if (id == "fmt ") {
@@ -132,16 +131,7 @@ WaveData WaveData::Parse(const uint8_t* data, size_t size, const std::string& na
 }
 
 WaveData WaveData::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path, "cannot open the file");
-  in.seekg(0, std::ios::end);
-  std::streamoff length = in.tellg();
-  if (length < 0) Fail(path, "cannot read the file");
-  if (length > kMaxFileBytes) Fail(path, "file too large for a sound effect");
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(static_cast<size_t>(length));
-  if (length > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), length))
-    Fail(path, "cannot read the file");
+  const std::vector<uint8_t> bytes = ReadDataFile(path, kSoundFileLimit);
   return Parse(bytes.data(), bytes.size(), path);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/error.h"
+#include "platform/core/printable.h"
 
 namespace gm::plat::xfile {
 namespace {
@@ -129,7 +130,7 @@ XBody ReadBody(const uint8_t* data, size_t size, const std::string& name) {
     body.format = BodyFormat::Binary;
     compressed = true;
   } else {
-    Fail(name, "unknown .x format \"" + format + "\"");
+    Fail(name, "unknown .x format \"" + Printable(format) + "\"");
   }
   if (std::memcmp(data + 12, "0032", 4) == 0) {
     body.floatBytes = 4;

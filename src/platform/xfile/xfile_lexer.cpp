@@ -1,6 +1,7 @@
 #include "platform/xfile/xfile_lexer.h"
 
 #include "platform/core/error.h"
+#include "platform/core/printable.h"
 
 namespace gm::plat::xfile {
 
@@ -25,7 +26,8 @@ size_t Lexer::NumbersLeftBound() {
 }
 
 void Lexer::Fail(const std::string& what, size_t where) const {
-  throw gm::Error(name_ + ": " + what + " (" + Describe(where) + ")");
+  // what may quote the file's own names and tokens.
+  throw gm::Error(name_ + ": " + Printable(what) + " (" + Describe(where) + ")");
 }
 
 std::unique_ptr<Lexer> MakeLexer(const XBody& body, const std::string& name) {

@@ -67,6 +67,9 @@ class BDirectx {
   void UseBackBuffer(Boolean b) { mNoBackBuffer = !b; }
   const std::string& DirectDrawGuid() const { return mDirectDrawGuid; }
   const std::string& Direct3DGuid() const { return mDirect3DGuid; }
+  // Why the step that Error4 reported last failed, in the platform's own words ("Audio/Ding.wav:
+  // unsupported WAV format (24-bit PCM)"); empty when it gave none. Set before Error4 is raised.
+  const std::string& ErrorReason() const { return mErrorReason; }
 
   // Enumerations (empty on any failure).
   std::vector<std::string> Devices(const std::string& ddrawguid);

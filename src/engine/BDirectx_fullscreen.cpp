@@ -66,10 +66,10 @@ Boolean BDirectx::InitFullScreen(const std::string& ddrawguid, const std::string
     mInitialized = true;
     mIsFullScreen = true;
     return True;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     mInitialized = false;
     ReleaseDisplay();
-    RaiseError4();
+    RaiseError4(e.what());
     return False;
   }
 }

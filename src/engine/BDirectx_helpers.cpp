@@ -97,8 +97,8 @@ plat::SurfacePtr BDirectx::CreateDDSFromBMP4(const std::string& Sfile, int32_t S
     plat::DirectDraw& dd = Need(mDDraw, "the DirectDraw object");
     if (!Sfile.empty()) return dd.CreateSurfaceFromFile(Sfile, desc);
     return dd.CreateSurface(desc);  // a blank surface
-  } catch (const std::exception&) {
-    RaiseError4();
+  } catch (const std::exception& e) {
+    RaiseError4(e.what());
     return nullptr;
   }
 }
@@ -115,8 +115,8 @@ plat::SurfacePtr BDirectx::CreateDDSFromCDIBFILE4(const std::string& file, int32
     plat::SurfacePtr surface = CreateDDSFromDIB(*dib, SWID, SHei, Memoryusage);
     dib.reset();
     return surface;
-  } catch (const std::exception&) {
-    RaiseError4();
+  } catch (const std::exception& e) {
+    RaiseError4(e.what());
     return nullptr;
   }
 }

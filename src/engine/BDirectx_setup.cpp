@@ -43,7 +43,8 @@ void BDirectx::NoteAttempt(const std::string& step) {
   if (mEvents != nullptr) mEvents->Attemt4(mAttempt);
 }
 
-void BDirectx::RaiseError4() {
+void BDirectx::RaiseError4(const std::string& reason) {
+  mErrorReason = reason;
   if (mEvents != nullptr) mEvents->Error4("Error in " + mAttempt);
 }
 
@@ -114,11 +115,11 @@ Boolean BDirectx::InitWindowed(const std::string& ddrawguid, const std::string& 
       return True;
     }
     ReleaseDisplay();
-    RaiseError4();
+    RaiseError4(mErrorReason);  // the device's own failure says why
     return False;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     ReleaseDisplay();
-    RaiseError4();
+    RaiseError4(e.what());
     return False;
   }
 }
@@ -156,12 +157,12 @@ Boolean BDirectx::CreateDeviceForWindow(const std::string& d3dguid) {
       mViewport = mD3DRM->CreateViewport(mDevice, mCameraFrame, 0, 0, width, height);
     }
     return True;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     mDevice.reset();
     mViewport.reset();
     mBackBuffer.reset();
     mInitialized = false;
-    RaiseError4();
+    RaiseError4(e.what());
     return False;
   }
 }

@@ -30,8 +30,8 @@ void BDirectx::InitDsound70() {
     DsoundPri70 = DSOUND70->CreateSoundBuffer(primary, none);
     NoteAttempt("Creating Directsoundlisner");
     DsoundLis70 = Need(DsoundPri70, "the primary sound buffer").GetDirectSound3DListener();
-  } catch (const std::exception&) {
-    RaiseError4();
+  } catch (const std::exception& e) {
+    RaiseError4(e.what());
   }
 }
 
@@ -42,8 +42,8 @@ plat::SoundBufferPtr BDirectx::Create2DsBuffromfile70(const std::string& Sfile) 
     desc.flags = kEffectFlags;
     plat::WaveFormat format;  // receives the file's format
     return Need(DSOUND70, "the sound device").CreateSoundBufferFromFile(Sfile, desc, format);
-  } catch (const std::exception&) {
-    RaiseError4();
+  } catch (const std::exception& e) {
+    RaiseError4(e.what());
     return nullptr;
   }
 }
@@ -52,8 +52,8 @@ plat::Sound3DBufferPtr BDirectx::Create3DSBUFfrom2Dbuf70(const plat::SoundBuffer
   try {
     NoteAttempt("Creating 3DSound Buffer");
     return Need(Buf, "the sound buffer").GetDirectSound3DBuffer();
-  } catch (const std::exception&) {
-    RaiseError4();
+  } catch (const std::exception& e) {
+    RaiseError4(e.what());
     return nullptr;
   }
 }

@@ -32,8 +32,9 @@ class frmMain : public BDirectxEvents {
   // The menu window's hooks: Form_Load's last step loads the menu, every round start closes it.
   std::function<void()> LoadMenu, CloseMenu;
   // Observers (the replay driver): after each round start, steering step, rendered frame and
-  // ghost tick. Empty by default.
-  std::function<void()> onRoundStart, onStep, onFrame, onTick;
+  // ghost tick, and once when the round's outcome is decided (caught, or no coin left; also a
+  // map without coins). Empty by default.
+  std::function<void()> onRoundStart, onStep, onFrame, onTick, onRoundOver;
 
   // Start-up (the window's load handler): splash of two 5 s waits, engine, scene, sounds,
   // defaults, then LoadMenu.
@@ -97,8 +98,10 @@ class frmMain : public BDirectxEvents {
   void StartEngine();
   void RoundLoop();
   [[noreturn]] void RestartRound();
-  // Fails the game with the failure handlers' message box: text, caption, then the end.
-  [[noreturn]] void Fail(const std::string& text, const std::string& caption);
+  // Fails the game with the failure handlers' message box: text, caption, then the end. A
+  // reason (the reader's own words for an engine failure) follows the box's text on stderr.
+  [[noreturn]] void Fail(const std::string& text, const std::string& caption,
+                         const std::string& reason = {});
 
   std::unique_ptr<BDirectx> engine_;
   // Runs a display set-up that tries the hardware device and then the software one, holding the

@@ -1,4 +1,5 @@
 // Start-up: the splash, the engine, the scene's tuning, the sounds and the defaults.
+#include <cstdio>
 #include <filesystem>
 
 #include "game/frmMain.h"
@@ -23,8 +24,9 @@ std::shared_ptr<forms::Picture> TitlePicture() {
   if (std::filesystem::exists(path, ec)) {
     try {
       return forms::Picture::Load(path);
-    } catch (const std::exception&) {
-      // a damaged title picture is no reason not to start: black it is
+    } catch (const std::exception& e) {
+      // A damaged title picture is no reason not to start: black it is.
+      std::fprintf(stderr, "ghostmaze: %s (the title shows black)\n", e.what());
     }
   }
   auto black = std::make_shared<forms::Picture>();
@@ -142,7 +144,9 @@ void frmMain::StartEngine() {
   dx.UseBackBuffer(True);
   dx.Use3DHardware(True);
   const bool started = WithError4Held([&dx] { return dx.StartWindowed() != False; });
-  if (!started) Fail(heldError4_.empty() ? "Error in StartWindowed" : heldError4_, "Error");
+  if (!started)
+    Fail(heldError4_.empty() ? "Error in StartWindowed" : heldError4_, "Error",
+         heldError4_.empty() ? std::string() : Engine().ErrorReason());
 }
 
 bool frmMain::WithError4Held(const std::function<bool()>& setUp) {
@@ -199,11 +203,13 @@ void frmMain::RM_E_Error4(const std::string& Errstr) {
     heldError4_ = Errstr;
     return;
   }
-  Fail(Errstr, "Error");
+  // The box keeps the engine's step text; what the reader found goes to stderr after it.
+  Fail(Errstr, "Error", Engine().ErrorReason());
 }
 
-void frmMain::Fail(const std::string& text, const std::string& caption) {
+void frmMain::Fail(const std::string& text, const std::string& caption, const std::string& reason) {
   plat::services().messages->Show(text, caption, plat::MessageIcon::Error);
+  if (!reason.empty()) std::fprintf(stderr, "ghostmaze: %s\n", reason.c_str());
   forms::Application::Instance().End(1);
 }
 

@@ -1,6 +1,7 @@
 #include "menu/menu_pictures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 namespace gm {
@@ -8,8 +9,10 @@ namespace gm {
 std::shared_ptr<forms::Picture> MenuPictureOrNull(const std::string& path) {
   try {
     return forms::Picture::Load(path);
-  } catch (const std::exception&) {
-    return nullptr;  // the caller chooses the stand-in
+  } catch (const std::exception& e) {
+    // Decoration: the caller chooses a stand-in, and the reason is told, not lost.
+    std::fprintf(stderr, "ghostmaze: %s (the menu goes on without it)\n", e.what());
+    return nullptr;
   }
 }
 

@@ -1,9 +1,11 @@
 // events.jsonl: one JSON object a line, each with "t" (virtual ms) and "ev".
 #pragma once
 
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/output_file.h"
 
 namespace gm::replay {
 
@@ -27,7 +29,8 @@ class EventRecord {
   std::string text_;
 };
 
-// JSON text for a string, quotes included.
+// JSON text for a string, quotes included: valid JSON and UTF-8 whatever the bytes (a byte that
+// is not part of a UTF-8 character becomes U+FFFD).
 std::string JsonString(const std::string& s);
 std::string JsonFloat(float v);
 std::string JsonDouble(double v);
@@ -35,19 +38,23 @@ std::string JsonDouble(double v);
 class EventLog {
  public:
   EventLog() = default;
-  ~EventLog();
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
-  // Creates (truncates) the file. Throws gm::Error naming it when it cannot.
+  // Starts the log at path: the lines go to a temporary file beside it until Close, so the path
+  // only ever holds a whole log. Throws gm::Error naming it when it cannot.
   void Open(const std::string& path);
-  // Writes one line. Flushed at once unless told otherwise (the many trace records), so a crash
-  // leaves the log up to its last event.
+  // Writes one line. Flushed at once unless told otherwise (the many trace records), so a run
+  // that dies leaves the log up to its last event in the temporary file. A failed write is kept
+  // for Close; later lines are dropped.
   void Write(const EventRecord& record, bool flush = true);
+  // Writes the rest and puts the log in place. Returns the first failure's message, or "" when
+  // the whole log was written.
+  std::string Close();
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_;
+  std::unique_ptr<plat::OutputFile> file_;
+  std::string error_;
 };
 
 }  // namespace gm::replay

@@ -133,6 +133,7 @@ void ReplayDriver::Shot(const ScriptCommand& c) {
   forms::Window* w = c.target == Target::Game ? GameWindow() : MenuWindow();
   if (!w) return Warn(c, "that window is not open; no screenshot");
   const std::string path = (std::filesystem::path(options_.outDir) / c.name).string();
+  plat::Image image;
   try {
     // The GL window's pixels are its drawable's; a software window's its client area's.
     int width = w->ClientWidth(), height = w->ClientHeight();
@@ -143,15 +144,20 @@ void ReplayDriver::Shot(const ScriptCommand& c) {
     const std::vector<uint32_t> pixels = w->ReadPixels();
     if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
       throw Error("the window's pixels do not match its size");
-    plat::Image image;
     image.width = width;
     image.height = height;
     image.argb.reserve(pixels.size());
     for (uint32_t p : pixels) image.argb.push_back(0xFF000000u | p);
-    plat::SaveImageFile(path, image);
   } catch (const std::exception& e) {
     // A screenshot that cannot be taken does not change the game: say so and go on.
-    Warn(c, path + ": no screenshot: " + e.what());
+    return Warn(c, path + ": no screenshot: " + e.what());
+  }
+  try {
+    plat::SaveImageFile(path, image);
+  } catch (const std::exception& e) {
+    // The game goes on, but the run has lost output: it ends with status 1.
+    outputErrors_.push_back(e.what());
+    Warn(c, std::string("screenshot lost: ") + e.what());
   }
 }
 

@@ -103,12 +103,16 @@ int ReplayDriver::Run() {
   Log(EventRecord(Now(), "end").Str("reason", EndReason(status)));
   Current() = nullptr;
   plat::services() = savedServices_;
+  if (const std::string logError = log_.Close(); !logError.empty())
+    outputErrors_.push_back(logError);
 
+  for (const std::string& e : outputErrors_)
+    std::fprintf(stderr, "ghostmaze-replay: output lost: %s\n", e.c_str());
   if (!scriptError_.empty()) {
     std::fprintf(stderr, "ghostmaze-replay: %s\n", scriptError_.c_str());
     return 2;
   }
-  return status == 0 ? 0 : 1;
+  return status == 0 && outputErrors_.empty() ? 0 : 1;
 }
 
 static_assert(kDefaultWidth == frmMain::kClientWidth && kDefaultHeight == frmMain::kClientHeight,
@@ -122,6 +126,7 @@ void ReplayDriver::Attach(frmMain& form) {
   form.onStep = [this] { OnStep(); };
   form.onFrame = [this] { ++stats_.frames; };
   form.onTick = [this] { OnTick(); };
+  form.onRoundOver = [this] { OnRoundOver(); };
   forms::Application::Instance().beforeProcessEvents = [this] { OnTurn(); };
 }
 
@@ -179,6 +184,10 @@ int RunReplayCommandLine(int argc, const char* const* argv) {
     ReplayDriver driver(options, std::move(commands));
     const int status = driver.Run();
     if (options.bench) std::fputs(driver.BenchReport().c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "ghostmaze-replay: cannot write the report to standard output\n");
+      return status == 0 ? 1 : status;
+    }
     return status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ghostmaze-replay: %s\n", e.what());

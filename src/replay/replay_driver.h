@@ -43,7 +43,8 @@ class ReplayDriver {
   ReplayDriver& operator=(const ReplayDriver&) = delete;
 
   // Plays the game to its end and returns the exit status: 0 the game ended by Esc, close,
-  // QUIT or the script; 1 after an error report; 2 a script command that cannot run.
+  // QUIT or the script; 1 after an error report or when output (the log, a screenshot) could
+  // not be written; 2 a script command that cannot run.
   int Run();
   const ReplayStats& Stats() const { return stats_; }
   // The --bench report.
@@ -86,6 +87,7 @@ class ReplayDriver {
   void OnRoundStart();
   void OnStep();
   void OnTick();
+  void OnRoundOver();
   void WatchMenu();
   const char* EndReason(int status) const;
 
@@ -123,6 +125,7 @@ class ReplayDriver {
   bool signalled_ = false;     // the script raised a signal
   bool scriptEnded_ = false;
   std::string scriptError_;
+  std::vector<std::string> outputErrors_;  // files the run could not write
   long long coinsLeft_ = 0;
   ReplayStats stats_;
 };

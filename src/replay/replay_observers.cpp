@@ -76,13 +76,12 @@ void ReplayDriver::OnRoundStart() {
 void ReplayDriver::OnStep() {
   ++stats_.steps;
   const double t = Now();
-  // One record per coin taken in this step, then the level's end, then the catch: the order in
-  // which the step tests them.
+  // One record per coin taken in this step, then the catch: the order in which the step tests
+  // them.
   const long long left = Level().CoinsLeft;
   while (coinsLeft_ > left) {
     --coinsLeft_;
     Log(EventRecord(t, "coin").Int("left", coinsLeft_));
-    if (coinsLeft_ == 0) Log(EventRecord(t, "complete"));
   }
   coinsLeft_ = left;
   if (form_->Eaten == True) Log(EventRecord(t, "caught").Str("by", form_->EatenBy));
@@ -94,6 +93,11 @@ void ReplayDriver::OnStep() {
           .Float("heading", form_->Heading)
           .Float("pitch", form_->Pitch),
       false);
+}
+
+void ReplayDriver::OnRoundOver() {
+  // The level is complete when no coin is left, however that came (a map without coins too).
+  if (Level().CoinsLeft == 0) Log(EventRecord(Now(), "complete"));
 }
 
 void ReplayDriver::OnTick() {

@@ -177,7 +177,9 @@ TEST(ReplayGame, TakingTheLastCoinCompletesTheLevel) {
   EXPECT_EQ(coins[1].Num("left"), 0);
   const auto complete = r.Of("complete");
   ASSERT_EQ(complete.size(), 1u) << r.Log();
-  EXPECT_EQ(complete[0].t, coins[1].t);
+  // The step after the last coin's ends the round: that is where the outcome is logged.
+  EXPECT_GT(complete[0].t, coins[1].t);
+  EXPECT_LT(complete[0].t, coins[1].t + 100);
   bool completeSound = false;
   for (const Event& e : r.Of("sound")) completeSound |= e.Str("name") == "Complete";
   EXPECT_TRUE(completeSound);

@@ -24,7 +24,8 @@ Image LoadImageFile(const std::string& path);
 // The same for a file already in memory; name stands for the file in error messages.
 Image LoadImageMemory(const std::string& name, const void* data, size_t size);
 // Writes a 24-bit BMP, a PNG or a JPEG (by the path's extension, any case); for screenshots and
-// generated art. Throws gm::Error naming the file for another extension or a failed write.
+// generated art. The file appears whole or not at all: it is written beside its path and renamed.
+// Throws gm::Error naming the file for another extension or a failed write (a full disk).
 void SaveImageFile(const std::string& path, const Image& image);
 
 }  // namespace gm::plat

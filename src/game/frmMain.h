@@ -108,6 +108,11 @@ class frmMain : public BDirectxEvents {
   // engine's Error4 reports meanwhile (they reach the player only if setUp returns false).
   bool WithError4Held(const std::function<bool()>& setUp);
 
+  // The round loop has processed events since this round began. Until it has, the key state is
+  // the one that started the round, so Space on an end screen does not restart again: a round
+  // over in its first step (a map without coins) would otherwise restart for good while Space
+  // is held, never letting an event through.
+  bool eventsSinceRoundStart_ = false;
   bool holdingError4_ = false;  // a display set-up with a fallback is running
   std::string heldError4_;
 };

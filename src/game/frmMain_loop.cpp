@@ -46,6 +46,7 @@ void frmMain::RoundStart() {
   if (CloseMenu) CloseMenu();
   plat::ShowCursor(false);
   Eaten = False;
+  eventsSinceRoundStart_ = false;
   Heading = 0;
   Pitch = 0;
   // The centre of the start cell in 16-bit arithmetic: a start index above 545 overflows.
@@ -95,6 +96,7 @@ void frmMain::RoundLoop() {
     if (game.KeyEscDown == True || plat::GetKeyState(plat::vk::Escape) < -1)
       game.GameRunning = False;
     forms::DoEvents();
+    eventsSinceRoundStart_ = true;
   }
 }
 

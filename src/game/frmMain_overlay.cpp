@@ -71,7 +71,7 @@ void frmMain::RM_E_PostRender() {
           true});
     draw({kRestartHint, "Impact", 15, [](double W, double) { return (W - 375) / 2; },
           [](double, double H) { return H - 50; }, true});
-    if (SpaceDown()) RestartRound();
+    if (SpaceDown() && eventsSinceRoundStart_) RestartRound();
   }
   if (level.CoinsLeft == 0) {
     draw({"LEVEL", "Comic Sans MS", 100, [](double W, double) { return (W - 400) / 2; },
@@ -80,7 +80,7 @@ void frmMain::RM_E_PostRender() {
           [](double, double H) { return H - 400; }, false});
     draw({kRestartHint, "Impact", 15, [](double W, double) { return (W - 375) / 2; },
           [](double, double H) { return H - 50; }, true});
-    if (SpaceDown()) RestartRound();
+    if (SpaceDown() && eventsSinceRoundStart_) RestartRound();
   }
 }
 

@@ -74,12 +74,26 @@ TEST_F(EngineTest, EffectFailuresNameTheFile) {
   EXPECT_FALSE(e.Create2DsBuffromfile70(missing));
   e.InitDsound70();
   log.Clear();
-  EXPECT_FALSE(e.Create2DsBuffromfile70(missing));
-  EXPECT_FALSE(e.Create2DsBuffromfile70(Wav("ima_adpcm.wav")));
+  // The message keeps the step text; the reader's own reason is kept beside it.
+  struct Case {
+    std::string file, reason;
+  };
+  const Case cases[] = {
+      {missing, missing + ": cannot open the file (No such file or directory)"},
+      {Wav("ima_adpcm.wav"), "unsupported WAV format (IMA ADPCM)"},
+      {Wav("pcm24_mono_22050.wav"), "unsupported WAV format (24-bit PCM)"},
+      {Wav("huge_sizes.wav"), "chunk 'data' of 2147483647 bytes runs past the end"},
+      {Wav(""), "is a folder, not a file"},
+  };
+  Steps expected;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(e.Create2DsBuffromfile70(c.file));
+    EXPECT_NE(e.ErrorReason().find(c.reason), std::string::npos) << e.ErrorReason();
+    expected.push_back("Error in Creating 2DSoundBufferFromfile " + c.file);
+  }
   EXPECT_FALSE(e.Create3DSBUFfrom2Dbuf70(nullptr));
-  EXPECT_EQ(log.Errors(), (Steps{"Error in Creating 2DSoundBufferFromfile " + missing,
-                                 "Error in Creating 2DSoundBufferFromfile " + Wav("ima_adpcm.wav"),
-                                 "Error in Creating 3DSound Buffer"}));
+  expected.push_back("Error in Creating 3DSound Buffer");
+  EXPECT_EQ(log.Errors(), expected);
 }
 
 }  // namespace

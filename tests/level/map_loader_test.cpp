@@ -3,6 +3,7 @@
 #include "level/map_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -218,14 +219,62 @@ TEST_F(LoaderTest, MissingBitmapFailsNamingItAndTheCell) {
   }
 }
 
-// A header that promises a huge grid in a tiny file fails as a short file, without building
-// (or allocating) the grid it promises.
-TEST_F(LoaderTest, LyingHeaderFailsAsShortFile) {
-  try {
-    LoadMap(app.WriteMap("liar.mzr", Header(32767, 32767) + "X,O,\n"));
-    ADD_FAILURE() << "loaded";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("ends after 16 fields"), std::string::npos) << e.what();
+// A header that promises a huge grid fails without building (or allocating) the grid it
+// promises: a tiny file as a short file, a flood of empty fields at the first cell past the
+// 16-bit limit. Either way the grids stay within what could have been read.
+TEST_F(LoaderTest, LyingHeaderNeverSizesTheGrids) {
+  struct Case {
+    const char* name;
+    std::string file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"tiny file", Header(32767, 32767) + "X,O,\n", "ends after 16 fields"},
+      {"comma flood", Header(32767, 32767) + std::string(200000, ','), "cell (0, 547)"},
+      {"comma flood, one long line", Header(1, 32767) + std::string(200000, ','), "cell (0, 547)"},
+      {"line breaks flood", Header(32767, 1) + Lines(100000, ",\n"), "cell (547, 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetCollisions();
+    try {
+      LoadMap(app.WriteMap("liar.mzr", c.file));
+      ADD_FAILURE() << "loaded";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+    EXPECT_LE(Level().MapCells.CountX(), 548);
+    EXPECT_LE(Level().MapCells.CountZ(), 548);
+    EXPECT_LE(Level().CellFrames.Slots().size(), 548u * 548u);
+  }
+  // A grid with no cells to read may be as long as the header says: it costs one slot a line.
+  ResetCollisions();
+  LoadMap(app.WriteMap("thin.mzr", Header(2000, 0) + Lines(2000, "\"\"\n")));
+  EXPECT_EQ(Level().MapCells.CountX(), 2001);
+}
+
+// A map file is read only when it is a regular file no larger than any map can need.
+TEST_F(LoaderTest, FoldersDevicesPipesAndHugeFilesAreRefusedBeforeReading) {
+  namespace fs = std::filesystem;
+  const fs::path maps = fs::path(app.Path()) / "Maps";
+  fs::create_directories(maps / "Folder.mzr");
+  fs::create_symlink("/dev/zero", maps / "Zero.mzr");
+  ASSERT_EQ(::mkfifo((maps / "Pipe.mzr").c_str(), 0600), 0);
+  const std::string huge = app.WriteMap("Huge.mzr", Header(5, 6));
+  fs::resize_file(huge, (uint64_t(16) << 20) + 1);  // sparse: nothing is written
+  const std::pair<const char*, const char*> cases[] = {
+      {"Folder.mzr", "Folder.mzr is a folder, not a file"},
+      {"Zero.mzr", "Zero.mzr is a device, not a file"},
+      {"Pipe.mzr", "Pipe.mzr is a pipe (FIFO), not a file"},
+      {"Huge.mzr", "Huge.mzr is 16777217 bytes; a map file holds at most 16 MiB."},
+  };
+  for (const auto& [file, says] : cases) {
+    try {
+      LoadMap((maps / file).string());
+      ADD_FAILURE() << file << " loaded";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+    }
   }
 }
 

@@ -185,14 +185,135 @@ std::vector<unsigned char> PngHeader(uint32_t width, uint32_t height) {
   return h;
 }
 
-// A JPEG start, an APP0 segment to skip, and a baseline frame header claiming width x height.
-std::vector<unsigned char> JpegHeader(uint16_t width, uint16_t height) {
-  std::vector<unsigned char> h = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4,  'J',
-                                  'F',  0xFF, 0xFF, 0xC0, 0, 11, 8};
-  h.insert(h.end(), {static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height),
-                     static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width)});
-  h.insert(h.end(), {1, 1, 0x11, 0});
+// A JPEG start, an APP0 segment to skip, and a frame header (baseline C0 unless told) claiming
+// width x height in the given number of components.
+std::vector<unsigned char> JpegHeader(uint16_t width, uint16_t height, unsigned char marker = 0xC0,
+                                      unsigned char components = 1) {
+  std::vector<unsigned char> h = {0xFF,
+                                  0xD8,
+                                  0xFF,
+                                  0xE0,
+                                  0,
+                                  4,
+                                  'J',
+                                  'F',
+                                  0xFF,
+                                  0xFF,
+                                  marker,
+                                  0,
+                                  static_cast<unsigned char>(8 + 3 * components),
+                                  8};
+  h.insert(h.end(),
+           {static_cast<unsigned char>(height >> 8), static_cast<unsigned char>(height),
+            static_cast<unsigned char>(width >> 8), static_cast<unsigned char>(width), components});
+  for (unsigned char c = 1; c <= components; ++c) h.insert(h.end(), {c, 0x11, 0});
   return h;
+}
+
+// A BMP of a 2 x 2 24-bit picture behind an info header of infoSize bytes (12: the OS/2 core
+// header with 16-bit sizes), the header claiming width x height.
+std::vector<unsigned char> BmpWithHeader(uint32_t infoSize, int32_t width, int32_t height) {
+  std::vector<unsigned char> h(14 + infoSize, 0);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) h[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  h[0] = 'B';
+  h[1] = 'M';
+  put(10, 14 + infoSize, 4);
+  put(14, infoSize, 4);
+  if (infoSize == 12) {
+    put(18, static_cast<uint32_t>(width), 2);
+    put(20, static_cast<uint32_t>(height), 2);
+    put(22, 1, 2);
+    put(24, 24, 2);
+  } else {
+    put(18, static_cast<uint32_t>(width), 4);
+    put(22, static_cast<uint32_t>(height), 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+  }
+  for (int row = 0; row < 2; ++row)  // two pixels of 3 bytes, padded to 8
+    h.insert(h.end(), {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0});
+  put(2, static_cast<uint32_t>(h.size()), 4);
+  return h;
+}
+
+std::string ReadMessage(const std::vector<unsigned char>& bytes, const std::string& name) {
+  try {
+    const Image img = LoadImageMemory(name, bytes.data(), bytes.size());
+    return "loaded " + std::to_string(img.width) + " x " + std::to_string(img.height);
+  } catch (const Error& e) {
+    return e.what();
+  }
+}
+
+TEST(ImageGate, EveryBmpHeaderVariantIsCheckedWholeBeforeDecoding) {
+  for (const uint32_t infoSize : {12u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+    SCOPED_TRACE("header of " + std::to_string(infoSize) + " bytes");
+    const std::vector<unsigned char> good = BmpWithHeader(infoSize, 2, 2);
+    EXPECT_EQ(ReadMessage(good, "good.bmp"), "loaded 2 x 2");
+    // Cut off inside its header: refused, whatever size the bytes there claim.
+    for (const size_t cut : {size_t(18), size_t(14 + infoSize - 1)}) {
+      std::vector<unsigned char> shortFile = BmpWithHeader(infoSize, 30000, 30000);
+      shortFile.resize(cut);
+      EXPECT_NE(ReadMessage(shortFile, "short.bmp").find("too short for"), std::string::npos)
+          << ReadMessage(shortFile, "short.bmp");
+    }
+    // Whole, with a forged size: refused from the header, before any pixel memory.
+    EXPECT_NE(ReadMessage(BmpWithHeader(infoSize, 30000, 30000), "huge.bmp").find("too large"),
+              std::string::npos);
+    EXPECT_NE(ReadMessage(BmpWithHeader(infoSize, 12000, 12000), "area.bmp").find("too large"),
+              std::string::npos);
+  }
+}
+
+TEST(ImageGate, OnlyBmpPngAndJpegReachADecoderEachItsOwn) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* problem;
+  };
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30000\" height=\"30000\"></svg>";
+  std::vector<unsigned char> jpegSvg = {0xFF, 0xD8, 0xFF, 0xC0, 0x01, 0x01, 0x08, 0x01,
+                                        0x01, 0x01, 0x01, 0x01, 0x01, 0x11, 0x01, ' '};
+  jpegSvg.insert(jpegSvg.end(), svg.begin(), svg.end());
+  jpegSvg.resize(549, ' ');
+  std::vector<unsigned char> noIhdr = PngHeader(4, 4);
+  const std::vector<unsigned char> cutPng(noIhdr.begin(), noIhdr.begin() + 20);
+  std::copy_n("IDAT", 4, noIhdr.begin() + 12);
+  const std::vector<Case> cases = {
+      {"an SVG document", {svg.begin(), svg.end()}, "not a BMP, PNG or JPEG"},
+      {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, "not a BMP, PNG or JPEG"},
+      {"a GIMP XCF", {'g', 'i', 'm', 'p', ' ', 'x', 'c', 'f', ' ', 'v', '0', '1', 0}, "not a BMP"},
+      {"a TGA", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x30, 0x75, 0x30, 0x75, 32, 0}, "not a BMP"},
+      // A JPEG frame header of 257 x 257, then an SVG of 30000 x 30000: only the JPEG decoder
+      // sees it, and refuses it.
+      {"an SVG behind a JPEG start", jpegSvg, "Cannot read image"},
+      {"a progressive JPEG too large for its coefficients", JpegHeader(5000, 5000, 0xC2, 3),
+       "too large for a progressive JPEG"},
+      {"a JPEG of two components", JpegHeader(16, 16, 0xC0, 2), "2 colour components"},
+      {"a PNG cut off in its header", cutPng, "too short for a PNG header"},
+      {"a PNG that does not start with IHDR", noIhdr, "does not start with its IHDR"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = ReadMessage(c.bytes, "crafted");
+    EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
+    EXPECT_NE(message.find("crafted"), std::string::npos) << c.what << ": " << message;
+  }
+}
+
+TEST(ImageGate, TheCraftedFilesOfTheFuzzRegressionsFailCleanly) {
+  // Each once crashed the game or made it allocate gigabytes (a 25-byte BMP, an SVG behind a
+  // JPEG start, an XCF); the fuzz runs replay them too, under a memory limit.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(GM_FUZZ_REGRESSIONS "/image")) {
+    const std::vector<unsigned char> bytes = ReadAll(e.path());
+    const std::string message = ReadMessage(bytes, e.path().filename().string());
+    EXPECT_NE(message.find("Cannot read image"), std::string::npos) << e.path() << ": " << message;
+    ++files;
+  }
+  EXPECT_GE(files, 3);
 }
 
 TEST_F(ImageFileTest, HugeOrEmptyOrMissingFilesAreRefusedWithTheirName) {

@@ -117,11 +117,11 @@ std::string FreshFolder(const std::string& name) {
 }
 
 ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env) {
+                       const std::map<std::string, std::string>& env, const std::string& setUp) {
   ReplayResult r;
   const std::string dir = FreshFolder(name);
   r.outDir = dir + "/out";
-  std::string command = "env";
+  std::string command = setUp + " exec timeout -k 10 120 env";
   for (const auto& [variable, value] : env) command += " " + Quoted(variable + "=" + value);
   command += " " + Quoted(GHOSTMAZE_REPLAY_BIN) + " --out " + Quoted(r.outDir);
   for (const std::string& a : args) command += " " + Quoted(a);
@@ -177,6 +177,24 @@ void TempAppFolder::DropGraphic(const std::string& fileName) {
 
 void TempAppFolder::Drop(const std::string& relativePath) {
   fs::remove(fs::path(path_) / relativePath);
+}
+
+std::string TempAppFolder::Replace(const std::string& relPath) {
+  fs::path at = path_;
+  const fs::path rel(relPath);
+  for (auto part = rel.begin(); part != rel.end(); ++part) {
+    at /= *part;
+    if (std::next(part) == rel.end()) break;
+    if (!fs::is_symlink(at)) continue;
+    // A linked folder becomes a folder of links, so that one file in it can be changed.
+    const fs::path target = fs::read_symlink(at);
+    fs::remove(at);
+    fs::create_directories(at);
+    for (const fs::directory_entry& e : fs::directory_iterator(target))
+      fs::create_symlink(e.path(), at / e.path().filename());
+  }
+  fs::remove_all(at);
+  return at.string();
 }
 
 std::string BuiltAppFolder() {

@@ -32,9 +32,11 @@ struct ReplayResult {
 std::string FreshFolder(const std::string& name);
 
 // Runs ghostmaze-replay with args (the script path last) and --out into a fresh folder, with
-// env's variables set on top of the test's environment.
+// env's variables set on top of the test's environment, after the shell commands in setUp
+// (limits for the run). A run that hangs is stopped after two minutes (status 124).
 ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env = {});
+                       const std::map<std::string, std::string>& env = {},
+                       const std::string& setUp = "");
 
 // An application folder that links to the built one's files, with a maps folder of its own
 // and, when asked, a graphics file missing.
@@ -50,6 +52,9 @@ class TempAppFolder {
   void DropGraphic(const std::string& fileName);
   // Leaves a file of Graphics/ or Audio/ out ("Audio/Ding.wav").
   void Drop(const std::string& relativePath);
+  // Makes room for a file of the test's own at relPath ("Audio/Intro.wav"): the folders on the
+  // way become real ones (of links to the built files), the file is gone. Returns its full path.
+  std::string Replace(const std::string& relPath);
 
  private:
   std::string path_;

@@ -12,6 +12,8 @@ struct CommandLine {
   Action action = Action::Play;
   std::string problem;                // BadUsage: what was wrong, e.g. "unknown option --fast"
   std::optional<std::string> appDir;  // --app-dir DIR
+  std::string configDir;              // --config-dir DIR; empty: the usual settings folder
+  bool skipSplash = false;            // --skip-splash
 };
 
 // Reads argv[1..argc-1]. Options with a value take it as the next argument or after '='

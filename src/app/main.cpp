@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/menu_hookup.h"
+#include "app/settings_session.h"
 #include "game/run_game.h"
 #include "platform/services/services.h"
 
@@ -25,5 +26,11 @@ int main(int argc, char** argv) {
   }
   gm::plat::InstallDefaultServices();
   if (line.appDir) gm::plat::UseAppFolder(*line.appDir, "--app-dir");
-  return gm::RunGame(gm::HookUpMenu);
+  gm::app::SettingsSession settings(gm::app::SettingsFolder(line.configDir));
+  return gm::RunGame(
+      [&](gm::frmMain& form) {
+        gm::HookUpMenu(form);
+        settings.ApplyTo(form, true, line.skipSplash);
+      },
+      [&](gm::frmMain& form) { settings.Save(form); });
 }

@@ -37,7 +37,9 @@ class frmMain : public BDirectxEvents {
   std::function<void()> onRoundStart, onStep, onFrame, onTick, onRoundOver;
 
   // Start-up (the window's load handler): splash of two 5 s waits, engine, scene, sounds,
-  // defaults, then LoadMenu.
+  // defaults, then LoadMenu. With skipSplash (the player's choice) "LOADING..." shows at once
+  // and the engine starts without the waits.
+  bool skipSplash = false;
   void Form_Load();
   // Returns once more than TimeToWait seconds of the engine's tick count have passed,
   // processing window events meanwhile.

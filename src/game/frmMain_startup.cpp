@@ -111,14 +111,21 @@ void frmMain::Form_Load() {
   CentreOn(Picture1, cw, ch);
   window_.Paint();
 
-  Wait(5);  // the engine's tick count: the first use creates the engine
-  Label2.visible = false;
-  Label1.visible = true;
-  Picture1.visible = true;
-  window_.Paint();
-  Wait(5);
-  Picture1.visible = false;
-  window_.Paint();
+  if (skipSplash) {
+    Engine();  // created here, as the first wait would have
+    Label2.visible = false;
+    Label1.visible = true;
+    window_.Paint();
+  } else {
+    Wait(5);  // the engine's tick count: the first use creates the engine
+    Label2.visible = false;
+    Label1.visible = true;
+    Picture1.visible = true;
+    window_.Paint();
+    Wait(5);
+    Picture1.visible = false;
+    window_.Paint();
+  }
   forms::DoEvents();
 
   Level().CellSize = 60;

@@ -8,14 +8,17 @@
 
 namespace gm {
 
-int RunGame(const std::function<void(frmMain&)>& attachMenu) {
+int RunGame(const std::function<void(frmMain&)>& attachMenu,
+            const std::function<void(frmMain&)>& atEnd) {
   try {
     forms::Application& app = forms::Application::Instance();
     app.Init();
     CheckApplicationFolder();
     frmMain form;
     if (attachMenu) attachMenu(form);
-    return app.Run(form.Window());
+    const int status = app.Run(form.Window());
+    if (atEnd) atEnd(form);
+    return status;
   } catch (const EndGame& end) {
     return end.status;
   } catch (const std::exception& e) {

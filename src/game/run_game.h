@@ -13,6 +13,10 @@ class frmMain;
 // for a failure no handler took (no display, an unusable application folder, a map that cannot
 // be read, a mesh that cannot be loaded, a 16-bit overflow). Every real-world input comes through
 // the platform services.
-int RunGame(const std::function<void(frmMain&)>& attachMenu = nullptr);
+// atEnd, when given, runs once the game has ended through the forms runtime (Esc, QUIT, the
+// window closed, a failure's message box), with the game window still there: the settings are
+// written back from it.
+int RunGame(const std::function<void(frmMain&)>& attachMenu = nullptr,
+            const std::function<void(frmMain&)>& atEnd = nullptr);
 
 }  // namespace gm

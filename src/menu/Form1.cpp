@@ -110,8 +110,15 @@ void Form1::Form_Load() {
     if (MapNames[i] == "Map1.mzr") MapIndex = CheckedInt16(i, "map index");
   }
 
-  // The map's name: MapPath after the maps folder and its separator, cut before its first ".".
+  // A map remembered from an earlier run: the chooser starts at it. (With the default MapPath
+  // this is Map1.mzr again.)
   const std::string& mapPath = Level().MapPath;
+  for (int i = 0; i < File1.ListCount(); ++i)
+    if (mapPath == File1.Path() + "/" + MapNames[i]) MapIndex = CheckedInt16(i, "map index");
+  // The check box shows the option as it stands (checked with the default, True).
+  Check1.value = Level().TransparentGhosts != False ? 1 : 0;
+
+  // The map's name: MapPath after the maps folder and its separator, cut before its first ".".
   const size_t nameStart = File1.Path().size() + 1;
   std::string name = nameStart < mapPath.size() ? mapPath.substr(nameStart) : std::string();
   Label1.caption = name.substr(0, name.find('.'));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/menu_hookup.h"
+#include "app/settings_session.h"
 #include "game/frmMain.h"
 #include "game/game_state.h"
 #include "game/run_game.h"
@@ -91,7 +92,12 @@ int ReplayDriver::Run() {
   const int idleWaitMs = app.idleWaitMs;
   app.idleWaitMs = 0;  // virtual time: the idle loop never sleeps for real
   const auto start = std::chrono::steady_clock::now();
-  const int status = RunGame([this](frmMain& form) { Attach(form); });
+  if (!options_.configDir.empty())
+    settings_ = std::make_unique<app::SettingsSession>(options_.configDir);
+  const int status = RunGame([this](frmMain& form) { Attach(form); },
+                             [this](frmMain& form) {
+                               if (settings_) settings_->Save(form);
+                             });
   stats_.realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   form_ = nullptr;
@@ -122,6 +128,7 @@ void ReplayDriver::Attach(frmMain& form) {
   HookUpMenu(form);  // whatever menu ghostmaze plays, the replay plays
   form_ = &form;
   form.Window().SetClientSize(options_.width, options_.height);
+  if (settings_) settings_->ApplyTo(form, !options_.sizeGiven, false);
   form.onRoundStart = [this] { OnRoundStart(); };
   form.onStep = [this] { OnStep(); };
   form.onFrame = [this] { ++stats_.frames; };

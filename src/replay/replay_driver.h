@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_session.h"
 #include "platform/input/virtual_pad.h"
 #include "platform/services/fakes.h"
 #include "platform/services/sdl_services.h"
@@ -104,6 +105,7 @@ class ReplayDriver {
   forms::Window* GameWindow() const;
 
   ReplayOptions options_;
+  std::unique_ptr<app::SettingsSession> settings_;  // with --config-dir only
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   std::vector<bool> ran_;  // per command: already run ahead of its turn (outside input)

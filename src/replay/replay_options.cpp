@@ -43,6 +43,10 @@ ReplayOptions ParseCommandLine(int argc, const char* const* argv) {
       if (!ParseSize(v, o.width, o.height))
         throw UsageError("--size " + v + ": expected WxH, each side 1 to " +
                          std::to_string(kMaxSide));
+      o.sizeGiven = true;
+    } else if (arg == "--config-dir") {
+      o.configDir = value();
+      if (o.configDir.empty()) throw UsageError("--config-dir needs a folder");
     } else if (arg == "--seed") {
       const std::string v = value();
       long long n = 0;
@@ -88,6 +92,8 @@ std::string UsageText() {
          passMs +
          ")\n"
          "  --out DIR      where screenshots and events.jsonl go (default: .)\n"
+         "  --config-dir DIR  read DIR/settings.ini at the start and write it at the end, as\n"
+         "                 the game does (without it the replay touches no settings)\n"
          "  --trace        also log every steering step and ghost tick\n"
          "  --bench        print frames, steps, real seconds and frames per second\n"
          "SCRIPT: one command a line, T in virtual ms (the splash takes the first 10000):\n"

@@ -20,6 +20,8 @@ inline constexpr int kDefaultWidth = 800, kDefaultHeight = 600;
 struct ReplayOptions {
   std::string appDir;  // empty: the built application folder
   int width = kDefaultWidth, height = kDefaultHeight;
+  bool sizeGiven = false;  // --size was on the command line: it wins over a remembered size
+  std::string configDir;   // --config-dir: play with the settings there; empty: none at all
   uint32_t seed = 1;
   double passMs = kDefaultPassMs;
   std::string outDir = ".";

@@ -57,10 +57,23 @@ TEST(CommandLine, ReadsEachOptionAndRejectsWhatItDoesNotKnow) {
   }
 }
 
+TEST(CommandLine, SettingsFolderAndSkippingTheSplash) {
+  EXPECT_EQ(Parse({}).configDir, "");
+  EXPECT_FALSE(Parse({}).skipSplash);
+  const CommandLine line = Parse({"--config-dir", "/tmp/cfg", "--skip-splash"});
+  EXPECT_EQ(line.action, Action::Play);
+  EXPECT_EQ(line.configDir, "/tmp/cfg");
+  EXPECT_TRUE(line.skipSplash);
+  EXPECT_EQ(Parse({"--config-dir=/x"}).configDir, "/x");
+  EXPECT_EQ(Parse({"--config-dir"}).action, Action::BadUsage);
+  EXPECT_EQ(Parse({"--skip-splash=yes"}).action, Action::BadUsage);
+}
+
 TEST(CommandLine, UsageListsEveryOptionAndTheEnvironment) {
   const std::string usage = UsageText("ghostmaze");
   EXPECT_EQ(usage.rfind("Usage: ghostmaze [OPTION]...\n", 0), 0u) << usage;
-  for (const char* name : {"--app-dir DIR", "--help", "--version", "GHOSTMAZE_APP_DIR"})
+  for (const char* name : {"--app-dir DIR", "--config-dir DIR", "--skip-splash", "--help",
+                           "--version", "GHOSTMAZE_APP_DIR"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " in\n" << usage;
 }
 

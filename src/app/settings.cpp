@@ -1,0 +1,267 @@
+#include "app/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace gm::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kMaxFileBytes = 64 * 1024;  // ours are a few hundred bytes
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+bool ParseInt(const std::string& v, int lo, int hi, int& out) {
+  int n = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || end != v.data() + v.size() || n < lo || n > hi) return false;
+  out = n;
+  return true;
+}
+
+bool ParseBool(const std::string& v, bool& out) {
+  if (v == "true" || v == "yes" || v == "1" || v == "on") return out = true, true;
+  if (v == "false" || v == "no" || v == "0" || v == "off") return out = false, true;
+  return false;
+}
+
+// A map is named by its file name alone: no folders, no hidden files, ".mzr" at the end.
+bool ValidMapName(const std::string& v) {
+  return v.size() > 4 && v.size() <= 255 && v.find_first_of("/\\") == std::string::npos &&
+         v[0] != '.' && v.compare(v.size() - 4, 4, ".mzr") == 0;
+}
+
+struct Key {
+  const char* section;
+  const char* name;
+  const char* expected;  // for the problem line
+  bool (*read)(Settings& s, const std::string& value);
+  std::string (*write)(const Settings& s);
+};
+
+std::string Bool(bool b) {
+  return b ? "true" : "false";
+}
+
+// Every key, in the order the file lists them.
+const Key kKeys[] = {
+    {"game", "map", "a map file name ending in .mzr",
+     [](Settings& s, const std::string& v) { return ValidMapName(v) ? (s.map = v, true) : false; },
+     [](const Settings& s) { return s.map; }},
+    {"game", "wall_texture", "a texture number 1 to 15",
+     [](Settings& s, const std::string& v) {
+       return ParseInt(v, 1, Settings::kTextureCount, s.wallTexture);
+     },
+     [](const Settings& s) { return std::to_string(s.wallTexture); }},
+    {"game", "floor_texture", "a texture number 1 to 15",
+     [](Settings& s, const std::string& v) {
+       return ParseInt(v, 1, Settings::kTextureCount, s.floorTexture);
+     },
+     [](const Settings& s) { return std::to_string(s.floorTexture); }},
+    {"game", "transparent_ghosts", "true or false",
+     [](Settings& s, const std::string& v) { return ParseBool(v, s.transparentGhosts); },
+     [](const Settings& s) { return Bool(s.transparentGhosts); }},
+    {"game", "skip_splash", "true or false",
+     [](Settings& s, const std::string& v) { return ParseBool(v, s.skipSplash); },
+     [](const Settings& s) { return Bool(s.skipSplash); }},
+    {"window", "width", "a width in pixels, 160 to 16384",
+     [](Settings& s, const std::string& v) {
+       return ParseInt(v, Settings::kMinSide, Settings::kMaxSide, s.windowWidth);
+     },
+     [](const Settings& s) { return std::to_string(s.windowWidth); }},
+    {"window", "height", "a height in pixels, 160 to 16384",
+     [](Settings& s, const std::string& v) {
+       return ParseInt(v, Settings::kMinSide, Settings::kMaxSide, s.windowHeight);
+     },
+     [](const Settings& s) { return std::to_string(s.windowHeight); }},
+    {"window", "full_screen", "true or false",
+     [](Settings& s, const std::string& v) { return ParseBool(v, s.fullScreen); },
+     [](const Settings& s) { return Bool(s.fullScreen); }},
+    {"window", "vsync", "true or false",
+     [](Settings& s, const std::string& v) { return ParseBool(v, s.vsync); },
+     [](const Settings& s) { return Bool(s.vsync); }},
+};
+
+// A file we did not write whole: NUL bytes or bytes that are neither ASCII nor UTF-8 text.
+bool LooksDamaged(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0) return true;
+    const int more = c < 0x80         ? 0
+                     : (c >> 5) == 6  ? 1
+                     : (c >> 4) == 14 ? 2
+                     : (c >> 3) == 30 ? 3
+                                      : -1;
+    if (more < 0 || i + size_t(more) >= text.size() + (more == 0 ? 1 : 0)) return true;
+    for (int k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return true;
+    i += size_t(more) + 1;
+  }
+  return false;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Temporary files a killed writer left behind (settings.ini.XXXXXX) go once they are a minute
+// old; a younger one may belong to another copy of the game writing right now.
+void RemoveStaleTemporaries(const fs::path& path) {
+  std::error_code ec;
+  const std::string prefix = path.filename().string() + ".";
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& e : fs::directory_iterator(path.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const auto written = fs::last_write_time(e.path(), ec);
+    if (!ec && now - written > std::chrono::minutes(1)) fs::remove(e.path(), ec);
+  }
+}
+
+}  // namespace
+
+Settings ParseSettings(const std::string& text, std::vector<std::string>& problems) {
+  Settings s;
+  if (text.size() > kMaxFileBytes || LooksDamaged(text)) {
+    problems.push_back("the file is damaged (not a text file we wrote); using the defaults");
+    return s;
+  }
+  std::istringstream in(text);
+  std::string section, line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    if (line.front() == '[') {
+      if (line.back() != ']') {
+        problems.push_back(where + "\"" + line + "\" is not a [section] heading; ignored");
+        continue;
+      }
+      section = Trim(line.substr(1, line.size() - 2));
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      problems.push_back(where + "\"" + line + "\" is not key = value; ignored");
+      continue;
+    }
+    const std::string name = Trim(line.substr(0, equals)), value = Trim(line.substr(equals + 1));
+    for (const Key& k : kKeys) {
+      if (section != k.section || name != k.name) continue;
+      if (!k.read(s, value))
+        problems.push_back(where + name + " = " + value + ": expected " + k.expected + "; using " +
+                           k.write(Settings{}));
+    }
+  }
+  return s;
+}
+
+std::string FormatSettings(const Settings& s) {
+  std::string out = "# Ghost Maze settings, written by the game when it ends.\n";
+  const char* section = "";
+  for (const Key& k : kKeys) {
+    if (std::strcmp(section, k.section) != 0) {
+      section = k.section;
+      out += std::string("\n[") + section + "]\n";
+    }
+    out += std::string(k.name) + " = " + k.write(s) + "\n";
+  }
+  return out;
+}
+
+std::string SettingsFolder(const std::string& configDir) {
+  if (!configDir.empty()) return configDir;
+  // The base directory specification: a relative XDG_CONFIG_HOME is to be ignored.
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+    return (fs::path(xdg) / "ghostmaze").string();
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return (fs::path(home) / ".config" / "ghostmaze").string();
+  return "";
+}
+
+Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& problems) {
+  std::error_code ec;
+  if (!fs::exists(path, ec) && !ec) return Settings{};
+  if (fs::is_directory(path, ec)) {
+    problems.push_back("cannot read it: it is a folder; using the defaults");
+    return Settings{};
+  }
+  std::ifstream f(path, std::ios::binary);
+  std::string text;
+  if (f) {
+    char buffer[4096];
+    while (f.read(buffer, sizeof buffer) || f.gcount() > 0) {
+      text.append(buffer, size_t(f.gcount()));
+      if (text.size() > kMaxFileBytes) break;
+    }
+  }
+  if (!f && !f.eof()) {
+    problems.push_back(std::string("cannot read it (") + std::strerror(errno) +
+                       "); using the defaults");
+    return Settings{};
+  }
+  return ParseSettings(text, problems);
+}
+
+bool WriteSettingsFile(const std::string& path, const Settings& s, std::string& why) {
+  const fs::path target(path);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    why = "cannot make the folder " + target.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  RemoveStaleTemporaries(target);
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    why = std::string("cannot make a temporary file beside it: ") + std::strerror(errno);
+    return false;
+  }
+  const std::string text = FormatSettings(s);
+  const bool written = WriteAll(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+  const int writeError = errno;
+  if (::close(fd) != 0 || !written) {
+    why = std::string("cannot write it: ") + std::strerror(written ? errno : writeError);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    why = std::string("cannot put it in place: ") + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder's entry.
+  if (const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace gm::app

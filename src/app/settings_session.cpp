@@ -1,0 +1,98 @@
+#include "app/settings_session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "game/frmMain.h"
+#include "level/level_state.h"
+#include "platform/core/vb.h"
+#include "platform/services/services.h"
+
+namespace gm::app {
+
+namespace {
+
+void Report(const std::string& path, const std::string& problem) {
+  std::fprintf(stderr, "ghostmaze: %s: %s\n", path.c_str(), problem.c_str());
+}
+
+}  // namespace
+
+SettingsSession::SettingsSession(const std::string& folder)
+    : path_(folder.empty() ? "" : (std::filesystem::path(folder) / "settings.ini").string()) {
+  if (path_.empty()) {
+    std::fprintf(stderr,
+                 "ghostmaze: no settings folder (neither XDG_CONFIG_HOME nor HOME is "
+                 "set); nothing is remembered\n");
+    return;
+  }
+  std::vector<std::string> problems;
+  loaded_ = ReadSettingsFile(path_, problems);
+  for (const std::string& p : problems) Report(path_, p);
+  repair_ = !problems.empty();
+  current_ = loaded_;
+}
+
+void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash) {
+  forms::Window& window = form.Window();
+  if (windowSize) window.SetClientSize(current_.windowWidth, current_.windowHeight);
+  window.SetFullScreen(current_.fullScreen);
+  form.skipSplash = skipSplash || current_.skipSplash;
+  // The start-up sets the defaults just before it loads the menu: the remembered choices replace
+  // them there, so the menu opens showing them.
+  form.LoadMenu = [this, load = form.LoadMenu] {
+    ApplyMenuChoices();
+    if (load) load();
+  };
+  form.CloseMenu = [this, close = form.CloseMenu] {
+    RememberMenuChoices();
+    if (close) close();
+  };
+}
+
+void SettingsSession::ApplyMenuChoices() {
+  LevelState& level = Level();
+  const std::string mapPath = plat::AppPath("\\Maps\\" + current_.map);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(mapPath, ec)) {
+    level.MapPath = mapPath;
+  } else if (current_.map != Settings{}.map) {
+    repair_ = true;
+    Report(path_, "the last map played, " + current_.map + ", is no longer in " +
+                      plat::AppPath("\\Maps") + "; the menu starts with " + Settings{}.map);
+  }
+  level.WallTexture = static_cast<int16_t>(current_.wallTexture);
+  level.FloorTexture = static_cast<int16_t>(current_.floorTexture);
+  level.TransparentGhosts = current_.transparentGhosts ? True : False;
+}
+
+void SettingsSession::RememberMenuChoices() {
+  // Every round start closes the menu; the choices are those the first one played with.
+  const LevelState& level = Level();
+  current_.map = std::filesystem::path(level.MapPath).filename().string();
+  current_.wallTexture = level.WallTexture;
+  current_.floorTexture = level.FloorTexture;
+  current_.transparentGhosts = level.TransparentGhosts != False;
+}
+
+void SettingsSession::Save(frmMain& form) {
+  if (path_.empty()) return;
+  int w = 0, h = 0;
+  form.Window().WindowedSize(w, h);
+  current_.windowWidth = std::clamp(w, Settings::kMinSide, Settings::kMaxSide);
+  current_.windowHeight = std::clamp(h, Settings::kMinSide, Settings::kMaxSide);
+  current_.fullScreen = form.Window().IsFullScreen();
+  std::error_code ec;
+  if (current_ == loaded_ && !repair_ && std::filesystem::exists(path_, ec)) return;
+  std::string why;
+  if (WriteSettingsFile(path_, current_, why)) {
+    loaded_ = current_;
+    repair_ = false;
+  } else {
+    Report(path_, why + "; the settings of this run are not remembered");
+  }
+}
+
+}  // namespace gm::app

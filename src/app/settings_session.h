@@ -1,0 +1,43 @@
+// One run's settings: read when the game starts, brought into the game window and the menu,
+// and written back when the game ends. ghostmaze always has one; ghostmaze-replay only when
+// given --config-dir, so that its runs never touch the player's settings.
+#pragma once
+
+#include <string>
+
+#include "app/settings.h"
+
+namespace gm {
+class frmMain;
+}
+
+namespace gm::app {
+
+class SettingsSession {
+ public:
+  // Reads folder/settings.ini; every problem goes to stderr as one line, and the game goes on.
+  explicit SettingsSession(const std::string& folder);
+
+  const Settings& Loaded() const { return loaded_; }
+  const std::string& Path() const { return path_; }
+
+  // Opens the window at the remembered size (when windowSize) and full screen, skips the splash
+  // as remembered (or as skipSplash asks), and hooks the menu: it opens with the remembered map,
+  // textures and ghosts, and what is chosen when a round starts is remembered. Call after the
+  // menu is hooked up.
+  void ApplyTo(frmMain& form, bool windowSize, bool skipSplash);
+
+  // Writes the settings back if they changed (or there was no good file): the menu's choices once
+  // a round has started, the window's size and full screen. A failure is one line on stderr.
+  void Save(frmMain& form);
+
+ private:
+  void ApplyMenuChoices();
+  void RememberMenuChoices();
+
+  std::string path_;
+  Settings loaded_, current_;
+  bool repair_ = false;  // the file had problems: write a good one back even if nothing changed
+};
+
+}  // namespace gm::app

@@ -1,0 +1,215 @@
+// The settings file: lenient reading (unknown keys ignored, bad values back to their defaults
+// with a report, damaged files ignored), the folder it lives in, and atomic writing: a writer
+// killed at any moment leaves the old file or the new one, never a broken one.
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+namespace gm::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshFolder(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("ghostmaze_settings_test_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+Settings Chosen() {
+  Settings s;
+  s.map = "Quick.mzr";
+  s.wallTexture = 15;
+  s.floorTexture = 1;
+  s.transparentGhosts = false;
+  s.skipSplash = true;
+  s.windowWidth = 1280;
+  s.windowHeight = 720;
+  s.fullScreen = true;
+  s.vsync = false;
+  return s;
+}
+
+TEST(Settings, WhatIsWrittenReadsBackTheSame) {
+  for (const Settings& s : {Settings{}, Chosen()}) {
+    std::vector<std::string> problems;
+    EXPECT_EQ(ParseSettings(FormatSettings(s), problems), s);
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
+TEST(Settings, ReadingIsLenient) {
+  struct Case {
+    const char* text;
+    Settings expected;
+    size_t problems;
+  };
+  Settings quick;
+  quick.map = "Quick.mzr";
+  Settings wall7;
+  wall7.wallTexture = 7;
+  Settings big;
+  big.windowWidth = 1920;
+  big.windowHeight = 1080;
+  Settings noGhosts;
+  noGhosts.transparentGhosts = false;
+  const Case cases[] = {
+      {"", {}, 0},
+      {"# only a comment\n; another\n\n", {}, 0},
+      {"[game]\nmap = Quick.mzr\n", quick, 0},
+      {"[game]\r\n  map=Quick.mzr  \r\n", quick, 0},                 // CR LF, blanks
+      {"[game]\ncolour = purple\n[sound]\nvolume = 11\n", {}, 0},    // unknown: ignored
+      {"map = Quick.mzr\n", {}, 0},                                  // outside its section
+      {"[window]\nmap = Quick.mzr\n", {}, 0},                        // in another section
+      {"[game]\nwall_texture = 7\nfloor_texture = 16\n", wall7, 1},  // out of range
+      {"[game]\nwall_texture = 0\n", {}, 1},                         //
+      {"[game]\nwall_texture = 7x\n", {}, 1},                        // not a number
+      {"[game]\nwall_texture = 99999999999999999999\n", {}, 1},      // overflow
+      {"[game]\nmap = ../../etc/passwd.mzr\n", {}, 1},               // not a file name
+      {"[game]\nmap = Quick.txt\n", {}, 1},                          //
+      {"[game]\ntransparent_ghosts = no\n", noGhosts, 0},            //
+      {"[game]\ntransparent_ghosts = maybe\n", {}, 1},               //
+      {"[window]\nwidth = 1920\nheight = 1080\n", big, 0},           //
+      {"[window]\nwidth = 10\nheight = 100000\n", {}, 2},            // too small, too big
+      {"[window\nwidth = 1920\n", {}, 1},                            // a broken heading
+      {"[game]\nthis line has no equals sign\nmap = Quick.mzr\n", quick, 1},
+      {"[game]\nmap = Qu\xff\xfeick.mzr\n", {}, 1},  // damaged: not UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> problems;
+    EXPECT_EQ(ParseSettings(c.text, problems), c.expected);
+    EXPECT_EQ(problems.size(), c.problems);
+  }
+  // A NUL inside the text (a C string cannot carry it).
+  std::vector<std::string> problems;
+  EXPECT_EQ(ParseSettings(std::string("[game]\nmap = Quick.mzr\n\0\0\0", 26), problems),
+            Settings{});
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("damaged"), std::string::npos);
+  // A bad value names the line, the value and the default it falls back to.
+  problems.clear();
+  ParseSettings("[game]\n\nfloor_texture = 40\n", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "line 3: floor_texture = 40: expected a texture number 1 to 15; using 3");
+}
+
+TEST(Settings, TheFolderFollowsTheCommandLineThenXdgThenHome) {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+  setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(SettingsFolder("/somewhere/else"), "/somewhere/else");
+  EXPECT_EQ(SettingsFolder(""), "/tmp/xdg/ghostmaze");
+  setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+  EXPECT_EQ(SettingsFolder(""), "/home/player/.config/ghostmaze");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SettingsFolder(""), "/home/player/.config/ghostmaze");
+  unsetenv("HOME");
+  EXPECT_EQ(SettingsFolder(""), "");
+  if (xdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  if (home) setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(Settings, FilesThatCannotBeReadGiveTheDefaultsAndSaySo) {
+  const fs::path dir = FreshFolder("read");
+  std::vector<std::string> problems;
+  EXPECT_EQ(ReadSettingsFile((dir / "settings.ini").string(), problems), Settings{});
+  EXPECT_TRUE(problems.empty()) << "no file yet is no problem";
+
+  fs::create_directories(dir / "folder.ini");
+  EXPECT_EQ(ReadSettingsFile((dir / "folder.ini").string(), problems), Settings{});
+  EXPECT_EQ(problems.size(), 1u);
+
+  problems.clear();
+  std::string huge(200 * 1024, 'x');
+  WriteText(dir / "huge.ini", "[game]\nmap = Quick.mzr\n" + huge);
+  EXPECT_EQ(ReadSettingsFile((dir / "huge.ini").string(), problems), Settings{});
+  EXPECT_EQ(problems.size(), 1u);
+  fs::remove_all(dir);
+}
+
+TEST(Settings, WritingMakesTheFolderAndLeavesNoTemporaryFile) {
+  const fs::path dir = FreshFolder("write");
+  const fs::path path = dir / "deep" / "er" / "settings.ini";
+  std::string why;
+  ASSERT_TRUE(WriteSettingsFile(path.string(), Chosen(), why)) << why;
+  ASSERT_TRUE(WriteSettingsFile(path.string(), Settings{}, why)) << why;
+  std::vector<std::string> problems;
+  EXPECT_EQ(ReadSettingsFile(path.string(), problems), Settings{});
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(path.parent_path())) ++files;
+  EXPECT_EQ(files, 1);
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+
+  // A folder that cannot be made (a file is in the way): a reason, and nothing is written.
+  WriteText(dir / "plain", "x");
+  EXPECT_FALSE(WriteSettingsFile((dir / "plain" / "settings.ini").string(), Settings{}, why));
+  EXPECT_NE(why.find("cannot make the folder"), std::string::npos) << why;
+  fs::remove_all(dir);
+}
+
+// A child writes the two versions in turn as fast as it can and is killed at a random moment;
+// whatever it was doing, the file reads back whole, as one version or the other.
+TEST(Settings, AWriterKilledMidWriteLeavesTheOldOrTheNewFile) {
+  const fs::path dir = FreshFolder("kill");
+  const std::string path = (dir / "settings.ini").string();
+  // Neither version is the defaults, which an empty or cut file would read as.
+  Settings a;
+  a.map = "Hall.mzr";
+  a.windowHeight = 768;
+  const Settings b = Chosen();
+  std::string why;
+  ASSERT_TRUE(WriteSettingsFile(path, a, why)) << why;
+  std::mt19937 rng(12345);
+  int sawA = 0, sawB = 0;
+  for (int round = 0; round < 100; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (long i = 0;; ++i) {
+        std::string ignored;
+        WriteSettingsFile(path, i % 2 ? a : b, ignored);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(100 + rng() % 3000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> problems;
+    const Settings read = ReadSettingsFile(path, problems);
+    ASSERT_TRUE(problems.empty()) << "round " << round << ": " << problems.front();
+    ASSERT_TRUE(read == a || read == b) << "round " << round;
+    (read == a ? sawA : sawB)++;
+  }
+  EXPECT_GT(sawA + sawB, 0);
+  // What the killed writers left behind is only their private temporary files, never the file.
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "settings.ini" || name.rfind("settings.ini.", 0) == 0) << name;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gm::app

@@ -1,0 +1,141 @@
+// The settings file end to end: the replay with --config-dir reads it as the game does (the menu
+// opens with the remembered choices, the splash may be skipped, the window takes its size) and
+// writes the choices back at the end; a bad or stale file is reported and played around; and
+// without --config-dir the replay touches no settings at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/image/image.h"
+#include "replay_run.h"
+
+namespace gm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+TEST(ReplaySettings, TheMenusChoicesAndTheWindowAreRememberedAtTheEnd) {
+  // The script steps to the next map and texture and flips the check box: from the defaults,
+  // and from remembered choices, where the chooser and the check box start.
+  struct Case {
+    const char* name;
+    const char* before;  // the settings file before the run, or nullptr for none
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"defaults",
+       nullptr,
+       {"map = Quick.mzr", "wall_texture = 3", "floor_texture = 4", "transparent_ghosts = false",
+        "skip_splash = false", "width = 800", "height = 600", "full_screen = true"}},
+      {"remembered",
+       "[game]\nmap = Hall.mzr\nwall_texture = 15\nfloor_texture = 9\n"
+       "transparent_ghosts = false\n",
+       {"map = Labyrinth.mzr", "wall_texture = 15", "floor_texture = 10",
+        "transparent_ghosts = true"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path config = FreshFolder(std::string("settings-choose-config-") + c.name);
+    if (c.before) WriteText(config / "settings.ini", c.before);
+    const ReplayResult r =
+        RunReplay(std::string("settings-choose-") + c.name,
+                  {"--config-dir", config.string(), ScriptPath("settings_choose.txt")});
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    ASSERT_EQ(r.Of("round").size(), 1u) << r.Log();
+    const std::string text = ReadText(config / "settings.ini");
+    for (const std::string& line : c.after)
+      EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << "\n" << text;
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(config)) ++files;
+    EXPECT_EQ(files, 1) << "no temporary file is left";
+  }
+}
+
+TEST(ReplaySettings, TheRememberedChoicesAreWhereTheGameStarts) {
+  const fs::path config = FreshFolder("settings-play-config");
+  WriteText(config / "settings.ini",
+            "[game]\nmap = Hall.mzr\nwall_texture = 5\nfloor_texture = 7\n"
+            "transparent_ghosts = false\nskip_splash = true\nfuture_option = 3\n"
+            "[window]\nwidth = 1024\nheight = 768\n");
+  const ReplayResult r = RunReplay(
+      "settings-play", {"--config-dir", config.string(), ScriptPath("settings_play.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+  EXPECT_EQ(r.err, "") << "an unknown key is no problem";
+  const auto rounds = r.Of("round");
+  ASSERT_EQ(rounds.size(), 1u) << r.Log();
+  EXPECT_LT(rounds[0].t, 1000) << "no splash";
+  EXPECT_EQ(rounds[0].Str("map"), "Hall.mzr");
+  EXPECT_EQ(rounds[0].Num("wall"), 5);
+  EXPECT_EQ(rounds[0].Num("floor"), 7);
+  EXPECT_EQ(rounds[0].Num("transparent"), 0);
+  const plat::Image shot = plat::LoadImageFile(r.outDir + "/start.png");
+  EXPECT_EQ(shot.width, 1024);
+  EXPECT_EQ(shot.height, 768);
+}
+
+TEST(ReplaySettings, StaleOrBadSettingsFallBackWithALineEach) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"stale",
+       "[game]\nmap = Gone.mzr\nwall_texture = 99\nskip_splash = true\n",
+       {"Gone.mzr, is no longer in", "wall_texture = 99: expected a texture number 1 to 15"}},
+      {"damaged",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\0",
+                   12),
+       {"damaged"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path config = FreshFolder(std::string("settings-bad-config-") + c.name);
+    WriteText(config / "settings.ini", c.file);
+    const ReplayResult r =
+        RunReplay(std::string("settings-bad-") + c.name,
+                  {"--config-dir", config.string(), ScriptPath("play_default.txt")});
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    for (const std::string& s : c.said) EXPECT_NE(r.err.find(s), std::string::npos) << r.err;
+    const auto rounds = r.Of("round");
+    ASSERT_FALSE(rounds.empty()) << r.Log();
+    EXPECT_EQ(rounds[0].Str("map"), "Map1.mzr");
+    EXPECT_EQ(rounds[0].Num("wall"), 2);
+    // Played around, then replaced by a good file.
+    EXPECT_NE(ReadText(config / "settings.ini").find("map = Map1.mzr"), std::string::npos);
+  }
+}
+
+TEST(ReplaySettings, WithoutConfigDirNoSettingsAreReadOrWritten) {
+  const fs::path home = FreshFolder("settings-hermetic-home");
+  WriteText(home / ".config" / "ghostmaze" / "settings.ini", "[game]\nwall_texture = 9\n");
+  WriteText(home / "xdg" / "ghostmaze" / "settings.ini", "[game]\nwall_texture = 9\n");
+  const ReplayResult r =
+      RunReplay("settings-hermetic", {ScriptPath("play_default.txt")},
+                {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / "xdg").string()}});
+  ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+  const auto rounds = r.Of("round");
+  ASSERT_FALSE(rounds.empty());
+  EXPECT_EQ(rounds[0].Num("wall"), 2) << "the player's settings are not read";
+  EXPECT_EQ(ReadText(home / "xdg" / "ghostmaze" / "settings.ini"), "[game]\nwall_texture = 9\n");
+  EXPECT_EQ(ReadText(home / ".config" / "ghostmaze" / "settings.ini"),
+            "[game]\nwall_texture = 9\n");
+}
+
+}  // namespace
+}  // namespace gm::testing

@@ -24,9 +24,7 @@ struct Option {
 constexpr Option kOptions[] = {
     {"--app-dir", "DIR", "read maps, graphics and sounds from DIR (as GHOSTMAZE_APP_DIR does)",
      [](CommandLine& c, const std::string& v) { c.appDir = v; }},
-    {"--config-dir", "DIR",
-     "keep the settings in DIR/settings.ini (default: $XDG_CONFIG_HOME/ghostmaze, or "
-     "~/.config/ghostmaze)",
+    {"--config-dir", "DIR", "keep the settings in DIR (default ~/.config/ghostmaze)",
      [](CommandLine& c, const std::string& v) { c.configDir = v; }},
     {"--skip-splash", nullptr, "go straight to the menu, without the ten-second splash",
      [](CommandLine& c, const std::string&) { c.skipSplash = true; }},

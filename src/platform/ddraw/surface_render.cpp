@@ -133,11 +133,23 @@ void RenderSurface::Blt(const Rect& destRect, const SurfacePtr& src, const Rect&
 void RenderSurface::DrawText(int32_t x, int32_t y, const std::string& text, bool) {
   CheckFailPoint("DrawText");
   BindForDrawing("DrawText");
-  const TextCache::Entry& entry = StateFor(*window_).text().Get(text, font_, foreColor_);
+  // A window's back buffer holds the drawable's pixels. On a scaled (high-DPI) display those
+  // outnumber the client's units, in which the overlay places and sizes its text: scale both.
+  double scale = 1;
+  if (desc_.caps & dd::CAPS_BACKBUFFER) {
+    int clientW = 0, clientH = 0, drawW = 0, drawH = 0;
+    window_->ClientSize(clientW, clientH);
+    window_->DrawableSize(drawW, drawH);
+    if (clientW > 0 && drawW == desc_.width && drawW != clientW) scale = double(drawW) / clientW;
+  }
+  forms::Font font = font_;
+  font.size *= scale;
+  const TextCache::Entry& entry = StateFor(*window_).text().Get(text, font, foreColor_);
   if (entry.texture == 0) return;
-  PainterFor(*window_).Draw(entry.texture,
-                            QuadRect{float(x), float(y), float(entry.width), float(entry.height)},
-                            desc_.width, desc_.height, 0, 1, true, false);
+  PainterFor(*window_).Draw(
+      entry.texture,
+      QuadRect{float(x * scale), float(y * scale), float(entry.width), float(entry.height)},
+      desc_.width, desc_.height, 0, 1, true, false);
 }
 
 int RenderSurface::TextGlyphRenders() const {

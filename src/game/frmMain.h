@@ -13,6 +13,8 @@
 
 namespace gm {
 
+class StepSchedule;
+
 class frmMain : public BDirectxEvents {
   // First member: the controls below live in it.
   forms::Window window_;
@@ -99,6 +101,9 @@ class frmMain : public BDirectxEvents {
 
   void StartEngine();
   void RoundLoop();
+  // One step of the round loop: steering while the round is live, the spin after a catch.
+  void Step();
+  void StandStillWhileMinimized(StepSchedule& steps);
   [[noreturn]] void RestartRound();
   // Fails the game with the failure handlers' message box: text, caption, then the end. A
   // reason (the reader's own words for an engine failure) follows the box's text on stderr.

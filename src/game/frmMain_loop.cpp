@@ -2,9 +2,11 @@
 #include <cmath>
 
 #include "collision/modCollDetect.h"
+#include "game/frame_pacer.h"
 #include "game/frmMain.h"
 #include "game/game_state.h"
 #include "game/round_signal.h"
+#include "game/step_schedule.h"
 #include "ghosts/ghost_state.h"
 #include "ghosts/ghost_steps.h"
 #include "level/actors.h"
@@ -75,21 +77,17 @@ void frmMain::RoundStart() {
 
 void frmMain::RoundLoop() {
   GameState& game = Game();
-  const LevelState& level = Level();
-  double LastStepTime = 0;
+  StepSchedule steps(plat::Timer());  // the first pass takes a step
+  // On a virtual clock every pass takes its fixed time: frames are not paced there.
+  FramePacer frames(plat::services().clock->IsVirtual() ? 0 : window_.FrameCapHz());
+  forms::Application& app = forms::Application::Instance();
   while (game.GameRunning == True) {
-    const double now = plat::Timer();
-    if (now - LastStepTime > 0.01) {
-      LastStepTime = now;
-      if (Eaten == False && level.CoinsLeft > 0) {
-        SteerPlayer();
-        if (onStep) onStep();
-      } else if (Playing != False) {
-        Playing = False;  // the outcome: caught, or no coin left
-        if (onRoundOver) onRoundOver();
-      }
-      if (Playing == False && level.CoinsLeft > 0) SpinCamera();
+    if (window_.Minimized()) {
+      StandStillWhileMinimized(steps);
+      continue;
     }
+    for (int due = steps.TakeDue(plat::Timer()); due > 0; --due) Step();
+    frames.FrameDrawn(plat::Timer());
     Engine().Render();
     if (onFrame) onFrame();
     // Esc held, or tapped since the last pass: the key query remembers a press between polls.
@@ -97,7 +95,39 @@ void frmMain::RoundLoop() {
       game.GameRunning = False;
     forms::DoEvents();
     eventsSinceRoundStart_ = true;
+    // Ahead of the next frame: sleep in the event wait. Ticks and events that come meanwhile are
+    // processed as they come, still between this pass and the next.
+    for (int ms; game.GameRunning == True && (ms = frames.MsUntilNextFrame(plat::Timer())) > 0;) {
+      app.WaitForEvents(ms);
+      forms::DoEvents();
+    }
   }
+}
+
+void frmMain::Step() {
+  const LevelState& level = Level();
+  if (Eaten == False && level.CoinsLeft > 0) {
+    SteerPlayer();
+    if (onStep) onStep();
+  } else {
+    Playing = False;
+  }
+  if (Playing == False && level.CoinsLeft > 0) SpinCamera();
+}
+
+void frmMain::StandStillWhileMinimized(StepSchedule& steps) {
+  // Nothing is drawn and the round stands still: no step, no ghost tick, until the window is
+  // back, and then both go on where they were.
+  GameState& game = Game();
+  steps.Pause(plat::Timer());
+  enemytimer.SetPaused(true);
+  while (game.GameRunning == True && window_.Minimized()) {
+    forms::Application::Instance().WaitForEvents(forms::Application::kMaxSleepMs);
+    forms::DoEvents();
+    if (game.KeyEscDown == True) game.GameRunning = False;
+  }
+  enemytimer.SetPaused(false);
+  steps.Resume(plat::Timer());
 }
 
 void frmMain::Cleanup() {

@@ -176,6 +176,8 @@ void frmMain::Wait(int32_t TimeToWait) {
     // Elapsed milliseconds, so a wrap of the tick counter changes nothing.
     const uint32_t now = static_cast<uint32_t>(Engine().dX()->TickCount());
     if (now - start > span) return;
+    // Sleep until the wait is over or an event comes; the events are processed as before.
+    forms::Application::Instance().WaitForEvents(static_cast<int>(span - (now - start)) + 1);
     forms::DoEvents();
   }
 }

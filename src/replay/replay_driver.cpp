@@ -89,8 +89,6 @@ int ReplayDriver::Run() {
   plat::SetPlayListener(&ReplayDriver::OnPlay);
 
   forms::Application& app = forms::Application::Instance();
-  const int idleWaitMs = app.idleWaitMs;
-  app.idleWaitMs = 0;  // virtual time: the idle loop never sleeps for real
   const auto start = std::chrono::steady_clock::now();
   if (!options_.configDir.empty())
     settings_ = std::make_unique<app::SettingsSession>(options_.configDir);
@@ -104,7 +102,6 @@ int ReplayDriver::Run() {
   pad_.reset();
 
   app.beforeProcessEvents = nullptr;
-  app.idleWaitMs = idleWaitMs;
   plat::SetPlayListener(nullptr);
   Log(EventRecord(Now(), "end").Str("reason", EndReason(status)));
   Current() = nullptr;

@@ -81,9 +81,11 @@ TEST(ReplayGame, WalkThroughMap1TakesCoinsAndTracesEveryStepAndTick) {
     ASSERT_EQ(cam.size(), 3u) << s.line;
     EXPECT_EQ(cam[1], 25) << s.line;  // the eye height never changes without Z or X
     EXPECT_TRUE(s.Has("heading") && s.Has("pitch")) << s.line;
-    EXPECT_GT(s.t, lastT);  // one step per pass at the default pass length
+    EXPECT_GE(s.t, lastT);
     lastT = s.t;
   }
+  // 100 steps a second: with passes of 11 ms, one pass in eleven takes two.
+  EXPECT_NEAR((steps.back().t - steps.front().t) / (steps.size() - 1), 10.0, 0.1);
   // The first step is at the start cell's centre, facing +x; the last faces +z, near 1.6 rad.
   EXPECT_NEAR(steps.front().Numbers("cam")[0], 510, 5.01);
   EXPECT_NEAR(steps.front().Numbers("cam")[2], 630, 1e-3);

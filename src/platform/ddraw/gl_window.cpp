@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/error.h"
+#include "platform/forms/forms.h"
 
 namespace gm::plat {
 
@@ -110,7 +111,7 @@ GLWindowPtr GLWindowForHandle(int32_t hwnd) {
   auto made = std::make_shared<GLWindow>(native.window, native.context, native.swap);
   registry[id] = made;
   made->MakeCurrentOrThrow("SetCooperativeLevel");
-  SDL_GL_SetSwapInterval(0);  // presentation never waits for the display's refresh
+  forms::ApplyVsyncToCurrentContext();  // the game's vsync choice, as the window's own context
   return made;
 }
 

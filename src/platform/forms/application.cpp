@@ -66,6 +66,15 @@ struct EventDispatch {
       case SDL_WINDOWEVENT_EXPOSED:
         m.needsPaint = true;
         break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        m.minimized = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SHOWN:
+        m.minimized = false;
+        m.needsPaint = true;
+        break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         detail::SetFocusedWindow(w);
         break;
@@ -176,12 +185,13 @@ struct EventDispatch {
     }
   }
 
-  static void Repaint() {
+  // Looks for changes at least ~30 times a second, and at once after handlers ran.
+  static void Repaint(bool handlersRan) {
     const uint32_t now = SDL_GetTicks();
     for (Window* w : detail::LoadedWindows()) {
       Window::Impl& m = ImplOf(w);
       if (!m.visible || m.engineFrames) continue;
-      if (!m.needsPaint && now - m.lastCheckTicks < kRepaintEveryMs) continue;
+      if (!handlersRan && !m.needsPaint && now - m.lastCheckTicks < kRepaintEveryMs) continue;
       m.lastCheckTicks = now;
       // Captions, colours and visibility change under the handlers' hands: repaint when the
       // window would look different, as the old controls repainted themselves.
@@ -293,16 +303,7 @@ int Application::Run(Window& startup) {
     startup.Load();
     if (startup.Loaded() && !startup.Visible()) startup.Show();
     while (!detail::LoadedWindows().empty()) {
-      // Sleep until an event arrives or a timer may be due.
-      int wait = std::max(idleWaitMs, 0);
-      if (!Timers().empty()) {
-        const uint32_t now = plat::services().clock->TickCount();
-        for (Timer* t : Timers()) {
-          const int32_t left = static_cast<int32_t>(t->due_ - now);
-          wait = std::clamp(left, 0, wait);
-        }
-      }
-      SDL_WaitEventTimeout(nullptr, wait);
+      WaitForEvents(kMaxSleepMs);  // until an event or a timer's tick
       ProcessEvents();
     }
     return 0;
@@ -314,22 +315,43 @@ int Application::Run(Window& startup) {
 void Application::ProcessEvents() {
   if (beforeProcessEvents) beforeProcessEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e) > 0) EventDispatch::Dispatch(e);
+  bool dispatched = false;
+  while (SDL_PollEvent(&e) > 0) {
+    EventDispatch::Dispatch(e);
+    dispatched = true;
+  }
   // The key-state query saw the pads' keys as SDL queued them; their handlers run here.
-  for (const auto& [vk, down] : plat::Gamepads::Instance().TakeKeyChanges())
+  for (const auto& [vk, down] : plat::Gamepads::Instance().TakeKeyChanges()) {
     EventDispatch::PadKey(vk, down);
+    dispatched = true;
+  }
 
-  // Due timers, at most one tick each: ticks missed while nobody processed events coalesce.
+  // Due timers, at most one tick each. The next tick is due one interval after this one was;
+  // when that has passed too (nobody processed events for a while), the missed ticks merge
+  // into this one and the schedule goes on from its next due time after now.
   const uint32_t now = plat::services().clock->TickCount();
   const std::vector<Timer*> snapshot = Timers();
   for (Timer* t : snapshot) {
-    if (!Registered(t) || !t->enabled_ || t->interval <= 0 || !DueAt(now, t->due_)) continue;
-    t->due_ = now + static_cast<uint32_t>(t->interval);
+    if (!Registered(t) || !t->Ticking() || !DueAt(now, t->due_)) continue;
+    const auto interval = static_cast<uint32_t>(t->interval);
+    t->due_ += interval;
+    if (DueAt(now, t->due_)) t->due_ += ((now - t->due_) / interval + 1) * interval;
     if (t->onTimer) t->onTimer();
+    dispatched = true;
   }
 
-  EventDispatch::Repaint();
+  EventDispatch::Repaint(dispatched);
   plat::services().clock->EndOfPass();
+}
+
+void Application::WaitForEvents(int timeoutMs) {
+  if (plat::services().clock->IsVirtual() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+  int wait = std::clamp(timeoutMs, 0, kMaxSleepMs);
+  const uint32_t now = plat::services().clock->TickCount();
+  for (Timer* t : Timers()) {
+    if (t->Ticking()) wait = std::clamp(static_cast<int32_t>(t->due_ - now), 0, wait);
+  }
+  if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
 }
 
 bool Application::CloseRequested() {
@@ -358,6 +380,16 @@ void Application::UnregisterTimer(Timer* t) {
 
 Timer::~Timer() {
   Application::Instance().UnregisterTimer(this);
+}
+
+void Timer::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  const uint32_t now = plat::services().clock->TickCount();
+  if (paused)
+    leftWhenPaused_ = DueAt(now, due_) ? 0 : due_ - now;
+  else
+    due_ = now + leftWhenPaused_;
 }
 
 void Timer::SetEnabled(bool on) {

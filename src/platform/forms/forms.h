@@ -124,9 +124,11 @@ class ImageList {
   std::vector<std::shared_ptr<Picture>> images_;
 };
 
-// Ticks run only inside event processing; ticks that fell due while nobody processed events
-// coalesce into one, as the old runtime's timer messages did. Time comes from
-// plat::services().clock, so a virtual clock drives timers in tests.
+// Ticks run only inside event processing, on the timer's own schedule: due times one interval
+// apart from the moment it was enabled, whatever the rate of event processing. At most one tick
+// per event processing: ticks that fell due while nobody processed events merge into one, as the
+// old runtime's timer messages did, and the schedule goes on from the next due time. Time comes
+// from plat::services().clock, so a virtual clock drives timers in tests.
 class Timer {
  public:
   Timer() = default;
@@ -139,12 +141,19 @@ class Timer {
   // timer changes nothing.
   void SetEnabled(bool on);
   bool Enabled() const { return enabled_; }
+  // A paused timer does not tick; resumed, its next tick comes as long after the resume as it
+  // was due after the pause (a minimised game stands still and goes on where it was).
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
   std::function<void()> onTimer;
 
  private:
   friend class Application;
+  bool Ticking() const { return enabled_ && !paused_ && interval > 0; }
   bool enabled_ = false;
+  bool paused_ = false;
   uint32_t due_ = 0;
+  uint32_t leftWhenPaused_ = 0;
 };
 
 class Window {
@@ -227,6 +236,14 @@ class Window {
   void InjectClick(int x, int y);
   void InjectKey(int vk, bool down);
   void InjectClose();
+  // The window manager minimises (true) or restores (false) the window.
+  void InjectMinimize(bool minimized);
+  // Whether the window is minimised (iconified): nothing of it is on the screen.
+  bool Minimized() const;
+  // The highest frame rate worth drawing in this OpenGL window: 0 (no limit) with vsync turned
+  // off; else 120 a second, or a little above the display's refresh rate where that is higher,
+  // so that vsync, where it works, paces the frames by itself.
+  double FrameCapHz() const;
 
   // Paints the controls into the window now (software windows present at once; the GL window
   // draws them as its background until the engine presents frames of its own).
@@ -266,6 +283,10 @@ struct NativeTarget {
   PictureBox* box = nullptr;
 };
 NativeTarget NativeWindowOf(int32_t hwnd);
+// Sets the current OpenGL context's swap interval from Application::vsync: adaptive vsync (-1)
+// where the driver offers it, else plain vsync (1); 0 with vsync off. Returns the interval in
+// effect (0 when the driver refuses vsync).
+int ApplyVsyncToCurrentContext();
 // The loaded windows, in load order (the replay driver finds the menu window here).
 std::vector<Window*> LoadedWindows();
 
@@ -282,6 +303,11 @@ class Application {
   int Run(Window& startup);
   // Dispatches every pending window, key, mouse and timer event, then returns (DoEvents).
   void ProcessEvents();
+  // Sleeps in the event wait until an event arrives, a timer's tick is due or timeoutMs pass;
+  // dispatches nothing. Never sleeps on a virtual clock. Each sleep is cut at kMaxSleepMs so that
+  // a signal caught on another thread (SIGTERM during a long wait) is seen soon after.
+  void WaitForEvents(int timeoutMs);
+  static constexpr int kMaxSleepMs = 50;
   // Whether a quit (SIGTERM, SIGINT, the session ending) or a window's close button waits in the
   // event queue, without dispatching anything: for code that must end promptly although it
   // processes no events (a run of round restarts).
@@ -292,9 +318,9 @@ class Application {
   void UnregisterTimer(Timer* t);
   // Called at the start of every turn of ProcessEvents (the replay driver's script hook).
   std::function<void()> beforeProcessEvents;
-  // The idle loop's longest sleep between turns, in real milliseconds; the replay driver, whose
-  // clock is virtual, sets 0 so waiting in the menu costs no real time.
-  int idleWaitMs = 10;
+  // Vsync for the OpenGL windows (on by default; adaptive where the driver offers it). Read when
+  // a window's context is made; --no-vsync and the vsync setting turn it off, for benchmarks.
+  bool vsync = true;
 };
 
 inline void DoEvents() {

@@ -51,7 +51,7 @@ void Window::Load() {
       throw Error("window " + name_ + ": cannot create an OpenGL 3.3 context: " + why);
     }
     impl_->gl = gl;
-    SDL_GL_SetSwapInterval(0);
+    impl_->swapInterval = ApplyVsyncToCurrentContext();
   }
   impl_->sdl = w;
   if (ownerWindow) SDL_SetWindowModalFor(w, ownerWindow);  // transient for the owner
@@ -404,6 +404,42 @@ void Window::InjectKey(int vk, bool down) {
   e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
   e.key.keysym.mod = static_cast<Uint16>(SDL_GetModState() | injectedModifiers);
   SDL_PushEvent(&e);
+}
+
+void Window::InjectMinimize(bool minimized) {
+  if (!impl_->sdl) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = minimized ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+  e.window.windowID = SDL_GetWindowID(impl_->sdl);
+  SDL_PushEvent(&e);
+}
+
+bool Window::Minimized() const {
+  return impl_->sdl != nullptr && impl_->minimized;
+}
+
+double Window::FrameCapHz() const {
+  if (!Application::Instance().vsync) return 0;
+  constexpr double kCapWithoutVsync = 120;
+  // Headless drivers present without waiting for any display.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool headless =
+      driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+  SDL_DisplayMode mode{};
+  if (headless || !impl_->sdl || impl_->swapInterval == 0 ||
+      SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(impl_->sdl), 0), &mode) != 0)
+    return kCapWithoutVsync;
+  return std::max(kCapWithoutVsync, mode.refresh_rate * 1.1);
+}
+
+int ApplyVsyncToCurrentContext() {
+  if (!Application::Instance().vsync) {
+    SDL_GL_SetSwapInterval(0);
+    return 0;
+  }
+  if (SDL_GL_SetSwapInterval(-1) == 0) return -1;
+  return SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0;
 }
 
 void Window::InjectClose() {

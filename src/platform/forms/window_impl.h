@@ -27,8 +27,10 @@ struct Window::Impl {
   std::shared_ptr<Picture> icon;
   SDL_Window* sdl = nullptr;
   SDL_GLContext gl = nullptr;
+  int swapInterval = 0;  // of its OpenGL context: -1 adaptive vsync, 1 vsync, 0 none
   std::unique_ptr<GlPainter> painter;
   bool visible = false;
+  bool minimized = false;  // the window manager has iconified it
   bool shownSinceLoad = false;
   bool engineFrames = false;        // the display layer presents its own frames
   bool needsPaint = true;           // something to show that the window does not show yet

@@ -17,6 +17,7 @@ class VirtualClock : public Clock {
   uint32_t TickCount() override { return static_cast<uint32_t>(static_cast<uint64_t>(ms_)); }
   double Seconds() override { return ms_ / 1000.0; }
   void EndOfPass() override { ms_ += step_ms_; }
+  bool IsVirtual() const override { return true; }
   void Advance(double ms) { ms_ += ms; }
   void SetStep(double ms) { step_ms_ = ms; }
   double NowMs() const { return ms_; }

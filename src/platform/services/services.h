@@ -21,6 +21,9 @@ class Clock {
   // by a round loop's pass that a restart cuts short before its event processing. A virtual clock
   // advances here, so its time moves on even in a run of restarts that processes no events.
   virtual void EndOfPass() {}
+  // A virtual clock's time moves only with the passes: nothing may sleep for real on it, and
+  // frames are not paced (every pass takes its fixed time).
+  virtual bool IsVirtual() const { return false; }
 };
 
 class KeyboardState {

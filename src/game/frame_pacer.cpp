@@ -12,7 +12,7 @@ void FramePacer::FrameDrawn(double now) {
 
 int FramePacer::MsUntilNextFrame(double now) const {
   if (period_ <= 0 || now >= next_) return 0;
-  return static_cast<int>(std::ceil((next_ - now) * 1000.0));
+  return static_cast<int>(std::ceil((next_ - now) * 1000.0 - 1e-6));
 }
 
 }  // namespace gm

@@ -73,6 +73,10 @@ void ReplayDriver::Execute(const ScriptCommand& c) {
       w->InjectClose();
       break;
     }
+    case Kind::Minimize:
+      if (!GameWindow()) return Warn(c, "the game window is not open; nothing to minimise");
+      GameWindow()->InjectMinimize(c.down);
+      break;
     case Kind::Signal:
       signalled_ = true;
       std::raise(c.signal);  // SDL turns it into a quit event, as for a signal from outside

@@ -149,13 +149,14 @@ std::string ReplayDriver::BenchReport() const {
     for (long long n : v) s += (s.empty() ? "" : " ") + std::to_string(n);
     return s.empty() ? std::string("-") : s;
   };
-  char buf[512];
+  char buf[640];
   std::snprintf(buf, sizeof buf,
                 "frames rendered: %lld\nsteering steps: %lld\nreal seconds: %.3f\n"
-                "frames per real second: %.1f\nghost ticks: %lld\nrounds: %lld\n",
+                "frames per real second: %.1f\nghost ticks: %lld\nrounds: %lld\n"
+                "steering steps per clock second: %.2f\nghost ticks per clock second: %.2f\n",
                 stats_.frames, stats_.steps, stats_.realSeconds,
                 stats_.realSeconds > 0 ? stats_.frames / stats_.realSeconds : 0.0, stats_.ticks,
-                stats_.rounds);
+                stats_.rounds, stats_.StepsPerSecond(), stats_.TicksPerSecond());
   return std::string(buf) + "resident kB at round starts: " + list(stats_.residentKbAtRound) +
          "\nheap kB at round starts: " + list(stats_.heapKbAtRound) +
          "\nscene objects at round starts: " + list(stats_.sceneObjectsAtRound) + "\n";

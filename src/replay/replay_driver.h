@@ -30,6 +30,11 @@ namespace gm::replay {
 struct ReplayStats {
   long long frames = 0, steps = 0, ticks = 0, rounds = 0;
   double realSeconds = 0;
+  // The clock's ms of the first and the last steering step and ghost tick.
+  double firstStepMs = -1, lastStepMs = -1, firstTickMs = -1, lastTickMs = -1;
+  // Steering steps and ghost ticks per second of the clock, from the first to the last.
+  double StepsPerSecond() const;
+  double TicksPerSecond() const;
   // Sampled at every round start: resident memory and heap in use (kB), and the objects under
   // the scene root.
   std::vector<long long> residentKbAtRound, heapKbAtRound, sceneObjectsAtRound;

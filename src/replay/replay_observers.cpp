@@ -73,9 +73,33 @@ void ReplayDriver::OnRoundStart() {
   stats_.sceneObjectsAtRound.push_back(scene ? CountSceneObjects(*scene) : -1);
 }
 
+namespace {
+
+// Counts one event at time t into a rate's first and last time.
+void Mark(double t, double& first, double& last) {
+  if (first < 0) first = t;
+  last = t;
+}
+
+// Events per second between the first and the last one.
+double RatePerSecond(long long count, double firstMs, double lastMs) {
+  return count > 1 && lastMs > firstMs ? (count - 1) * 1000.0 / (lastMs - firstMs) : 0.0;
+}
+
+}  // namespace
+
+double ReplayStats::StepsPerSecond() const {
+  return RatePerSecond(steps, firstStepMs, lastStepMs);
+}
+
+double ReplayStats::TicksPerSecond() const {
+  return RatePerSecond(ticks, firstTickMs, lastTickMs);
+}
+
 void ReplayDriver::OnStep() {
   ++stats_.steps;
   const double t = Now();
+  Mark(t, stats_.firstStepMs, stats_.lastStepMs);
   // One record per coin taken in this step, then the catch: the order in which the step tests
   // them.
   const long long left = Level().CoinsLeft;
@@ -102,6 +126,7 @@ void ReplayDriver::OnRoundOver() {
 
 void ReplayDriver::OnTick() {
   ++stats_.ticks;
+  Mark(Now(), stats_.firstTickMs, stats_.lastTickMs);
   if (!options_.trace) return;
   const LevelState& level = Level();
   std::vector<std::pair<float, float>> ghosts;

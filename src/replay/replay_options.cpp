@@ -108,9 +108,10 @@ std::string UsageText() {
          "  at T move menu X Y       at T click menu X Y       at T click NAME\n"
          "  at T shot game FILE.png  at T shot menu FILE.png\n"
          "  at T resize W H          at T close game|menu      at T end\n"
-         "  at T signal TERM|INT\n"
-         "Keys, close and signal reach the game at the moment it asks for the keys, even in a\n"
-         "loop that processes no events; the other commands wait for event processing.\n"
+         "  at T signal TERM|INT      at T minimize game        at T restore game\n"
+         "Keys, close, signal, minimize and restore reach the game at the moment it asks for\n"
+         "the keys, even in a loop that processes no events; the other commands wait for\n"
+         "event processing.\n"
          "A script without an end ends the game 1000 virtual ms after its last command.\n"
          "Exit status: 0 game ended (Esc, close, QUIT, signal, script), 1 error report, 2 bad\n"
          "command line or script.\n";

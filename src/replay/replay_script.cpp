@@ -149,6 +149,11 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     expect(4, "close game|menu");
     c.kind = Kind::Close;
     c.target = TargetOf(w[3]);
+  } else if (verb == "minimize" || verb == "restore") {
+    expect(4, verb == "minimize" ? "minimize game" : "restore game");
+    if (w[3] != "game") throw UsageError("only the game window is minimised or restored");
+    c.kind = Kind::Minimize;
+    c.down = verb == "minimize";
   } else if (verb == "signal") {
     expect(4, "signal TERM|INT");
     c.kind = Kind::Signal;
@@ -168,7 +173,7 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
 bool IsOutsideInput(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   return c.kind == Kind::Key || c.kind == Kind::Pad || c.kind == Kind::Close ||
-         c.kind == Kind::Signal;
+         c.kind == Kind::Signal || c.kind == Kind::Minimize;
 }
 
 int KeyCodeOf(const std::string& name) {

@@ -4,6 +4,7 @@
 //   at T pad BUTTON down|up   at T pad AXIS VALUE    at T pad connect|disconnect
 //   at T shot game FILE.png   at T shot menu FILE.png
 //   at T resize W H           at T close game|menu   at T signal TERM|INT   at T end
+//   at T minimize game        at T restore game
 //
 // T is in virtual milliseconds from the start; blank lines and '#' comments are allowed.
 #pragma once
@@ -19,12 +20,24 @@ namespace gm::replay {
 enum class Target { Game, Menu };
 
 struct ScriptCommand {
-  enum class Kind { Key, Pad, Move, Click, ClickControl, Shot, Resize, Close, Signal, End };
+  enum class Kind {
+    Key,
+    Pad,
+    Move,
+    Click,
+    ClickControl,
+    Shot,
+    Resize,
+    Close,
+    Signal,
+    Minimize,
+    End
+  };
   Kind kind = Kind::End;
   double t = 0;       // virtual ms
   int line = 0;       // 1-based line of the script
   int vk = 0;         // Key: the Windows virtual-key code
-  bool down = false;  // Key, Pad button
+  bool down = false;  // Key, Pad button; Minimize: true minimises, false restores
   enum class PadAction { Button, Axis, Connect, Disconnect };
   PadAction padAction = PadAction::Connect;  // Pad
   plat::PadButton button = plat::PadButton::A;

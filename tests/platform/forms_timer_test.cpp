@@ -46,6 +46,48 @@ TEST_F(TimerTest, TicksOnlyInsideProcessEventsAndCoalesces) {
   EXPECT_EQ(ticks, 3);
 }
 
+// A 50 ms timer over ten seconds of event processing every passMs: 200 ticks whenever a pass is
+// shorter than the interval, one per pass when passes are longer (late ticks merge, never burst).
+TEST_F(TimerTest, TicksOnItsOwnScheduleWhateverTheRateOfEventProcessing) {
+  struct Case {
+    double passMs;
+    int ticks;
+  };
+  const Case cases[] = {{1, 200}, {3, 200}, {11, 200}, {17, 200}, {33, 200}, {50, 200}, {66, 151}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passMs);
+    fakes.clock.SetStep(c.passMs);
+    Timer t;
+    t.interval = 50;
+    int ticks = 0;
+    t.onTimer = [&] { ++ticks; };
+    t.SetEnabled(true);
+    const double end = fakes.clock.NowMs() + 10000;
+    while (fakes.clock.NowMs() < end) Process();
+    EXPECT_NEAR(ticks, c.ticks, 1);
+  }
+}
+
+TEST_F(TimerTest, APausedTimerStandsStillAndGoesOnWhereItWas) {
+  Timer t;
+  t.interval = 50;
+  int ticks = 0;
+  t.onTimer = [&] { ++ticks; };
+  t.SetEnabled(true);
+  fakes.clock.Advance(30);
+  t.SetPaused(true);
+  fakes.clock.Advance(5000);
+  Process();
+  EXPECT_EQ(ticks, 0);
+  t.SetPaused(false);
+  fakes.clock.Advance(19);
+  Process();
+  EXPECT_EQ(ticks, 0) << "20 ms were left when it paused";
+  fakes.clock.Advance(1);
+  Process();
+  EXPECT_EQ(ticks, 1);
+}
+
 TEST_F(TimerTest, DisabledZeroIntervalAndDestroyedTimersNeverTick) {
   int ticks = 0;
   Timer zero;

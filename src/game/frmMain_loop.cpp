@@ -109,8 +109,9 @@ void frmMain::Step() {
   if (Eaten == False && level.CoinsLeft > 0) {
     SteerPlayer();
     if (onStep) onStep();
-  } else {
-    Playing = False;
+  } else if (Playing != False) {
+    Playing = False;  // the outcome: caught, or no coin left
+    if (onRoundOver) onRoundOver();
   }
   if (Playing == False && level.CoinsLeft > 0) SpinCamera();
 }

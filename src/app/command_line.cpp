@@ -28,6 +28,10 @@ constexpr Option kOptions[] = {
      [](CommandLine& c, const std::string& v) { c.configDir = v; }},
     {"--skip-splash", nullptr, "go straight to the menu, without the ten-second splash",
      [](CommandLine& c, const std::string&) { c.skipSplash = true; }},
+    {"--no-vsync", nullptr,
+     "draw frames as fast as the machine can (no vsync, no frame cap), for benchmarks; the "
+     "game's speed stays the same",
+     [](CommandLine& c, const std::string&) { c.noVsync = true; }},
     {"--help", nullptr, "print this help and exit",
      [](CommandLine& c, const std::string&) { c.action = Action::ShowHelp; }},
     {"--version", nullptr, "print the version and exit",

@@ -14,6 +14,7 @@ struct CommandLine {
   std::optional<std::string> appDir;  // --app-dir DIR
   std::string configDir;              // --config-dir DIR; empty: the usual settings folder
   bool skipSplash = false;            // --skip-splash
+  bool noVsync = false;               // --no-vsync
 };
 
 // Reads argv[1..argc-1]. Options with a value take it as the next argument or after '='

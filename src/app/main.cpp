@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   return gm::RunGame(
       [&](gm::frmMain& form) {
         gm::HookUpMenu(form);
-        settings.ApplyTo(form, true, line.skipSplash);
+        settings.ApplyTo(form, true, line.skipSplash, line.noVsync);
       },
       [&](gm::frmMain& form) { settings.Save(form); });
 }

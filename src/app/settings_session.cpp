@@ -35,8 +35,9 @@ SettingsSession::SettingsSession(const std::string& folder)
   current_ = loaded_;
 }
 
-void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash) {
+void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash, bool noVsync) {
   forms::Window& window = form.Window();
+  forms::Application::Instance().vsync = current_.vsync && !noVsync;
   if (windowSize) window.SetClientSize(current_.windowWidth, current_.windowHeight);
   window.SetFullScreen(current_.fullScreen);
   form.skipSplash = skipSplash || current_.skipSplash;

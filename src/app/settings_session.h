@@ -25,7 +25,8 @@ class SettingsSession {
   // as remembered (or as skipSplash asks), and hooks the menu: it opens with the remembered map,
   // textures and ghosts, and what is chosen when a round starts is remembered. Call after the
   // menu is hooked up.
-  void ApplyTo(frmMain& form, bool windowSize, bool skipSplash);
+  // Vsync follows the setting unless noVsync (the command line's --no-vsync) turns it off.
+  void ApplyTo(frmMain& form, bool windowSize, bool skipSplash, bool noVsync = false);
 
   // Writes the settings back if they changed (or there was no good file): the menu's choices once
   // a round has started, the window's size and full screen. A failure is one line on stderr.

@@ -1,5 +1,7 @@
 #include "replay/replay_driver.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,7 +80,7 @@ int ReplayDriver::Run() {
   plat::InstallDefaultServices();
   savedServices_ = plat::services();
   plat::Services& s = plat::services();
-  s.clock = &clock_;
+  s.clock = options_.realTime ? static_cast<plat::Clock*>(&realClock_) : &clock_;
   s.keys = &keys_;
   s.random = &random_;
   s.messages = &messages_;
@@ -89,7 +91,10 @@ int ReplayDriver::Run() {
   plat::SetPlayListener(&ReplayDriver::OnPlay);
 
   forms::Application& app = forms::Application::Instance();
+  app.vsync = !options_.noVsync;
   const auto start = std::chrono::steady_clock::now();
+  EndPhase(stats_.splash);  // starts the splash's phase
+  stats_.splash = {};
   if (!options_.configDir.empty())
     settings_ = std::make_unique<app::SettingsSession>(options_.configDir);
   const int status = RunGame([this](frmMain& form) { Attach(form); },
@@ -98,6 +103,10 @@ int ReplayDriver::Run() {
                              });
   stats_.realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (phase_ == 2) {
+    EndPhase(stats_.play);
+    stats_.playFrames = stats_.frames - framesAtRoundStart_;
+  }
   form_ = nullptr;
   pad_.reset();
 
@@ -143,6 +152,19 @@ const char* ReplayDriver::EndReason(int status) const {
   return "quit";
 }
 
+void ReplayDriver::EndPhase(ReplayStats::Phase& phase) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  const double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  phase = {wall - phaseWall_, cpu - phaseCpu_};
+  phaseWall_ = wall;
+  phaseCpu_ = cpu;
+  ++phase_;
+}
+
 std::string ReplayDriver::BenchReport() const {
   auto list = [](const std::vector<long long>& v) {
     std::string s;
@@ -157,9 +179,22 @@ std::string ReplayDriver::BenchReport() const {
                 stats_.frames, stats_.steps, stats_.realSeconds,
                 stats_.realSeconds > 0 ? stats_.frames / stats_.realSeconds : 0.0, stats_.ticks,
                 stats_.rounds, stats_.StepsPerSecond(), stats_.TicksPerSecond());
-  return std::string(buf) + "resident kB at round starts: " + list(stats_.residentKbAtRound) +
-         "\nheap kB at round starts: " + list(stats_.heapKbAtRound) +
-         "\nscene objects at round starts: " + list(stats_.sceneObjectsAtRound) + "\n";
+  std::string report =
+      std::string(buf) + "resident kB at round starts: " + list(stats_.residentKbAtRound) +
+      "\nheap kB at round starts: " + list(stats_.heapKbAtRound) +
+      "\nscene objects at round starts: " + list(stats_.sceneObjectsAtRound) + "\n";
+  if (!options_.realTime) return report;
+  auto phase = [](const char* name, const ReplayStats::Phase& p) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %.2f wall s, %.3f CPU s per wall s\n", name,
+                  p.wallSeconds, p.wallSeconds > 0 ? p.cpuSeconds / p.wallSeconds : 0.0);
+    return std::string(line);
+  };
+  char fps[96];
+  std::snprintf(fps, sizeof fps, "frames per second in play: %.1f\n",
+                stats_.play.wallSeconds > 0 ? stats_.playFrames / stats_.play.wallSeconds : 0.0);
+  return report + phase("splash", stats_.splash) + phase("menu", stats_.menu) +
+         phase("play", stats_.play) + fps;
 }
 
 int RunReplayCommandLine(int argc, const char* const* argv) {

@@ -32,6 +32,13 @@ struct ReplayStats {
   double realSeconds = 0;
   // The clock's ms of the first and the last steering step and ghost tick.
   double firstStepMs = -1, lastStepMs = -1, firstTickMs = -1, lastTickMs = -1;
+  // --real-time: wall and CPU seconds (all threads) of the splash (to the menu), the menu (to
+  // the first round) and play (to the end), and the frames drawn in play.
+  struct Phase {
+    double wallSeconds = 0, cpuSeconds = 0;
+  };
+  Phase splash, menu, play;
+  long long playFrames = 0;
   // Steering steps and ghost ticks per second of the clock, from the first to the last.
   double StepsPerSecond() const;
   double TicksPerSecond() const;
@@ -84,7 +91,9 @@ class ReplayDriver {
   void Attach(frmMain& form);
   // Runs the due commands that are outside input and have not run yet (IsOutsideInput).
   void RunDueOutsideInput();
-  double Now() const { return clock_.NowMs(); }
+  double Now() const { return options_.realTime ? realClock_.Seconds() * 1000.0 : clock_.NowMs(); }
+  // Ends the phase running since the last mark (--real-time's CPU figures) and starts the next.
+  void EndPhase(ReplayStats::Phase& phase);
   void Log(const EventRecord& record, bool flush = true) { log_.Write(record, flush); }
   static void OnPlay(const std::string& bufferName);
 
@@ -117,6 +126,10 @@ class ReplayDriver {
   double implicitEndMs_ = 0;
 
   plat::VirtualClock clock_;
+  mutable plat::SdlClock realClock_;  // --real-time
+  int phase_ = -1;                    // -1 before the start, 0 splash, 1 menu, 2 play
+  double phaseWall_ = 0, phaseCpu_ = 0;
+  long long framesAtRoundStart_ = 0;
   ScriptedKeyboard keys_;
   plat::SeededRandom random_;
   LoggingMessageBox messages_;

@@ -50,13 +50,20 @@ void ReplayDriver::RunDueOutsideInput() {
 void ReplayDriver::WatchMenu() {
   forms::Window* menu = MenuWindow();
   const bool shown = menu && menu->Visible();
-  if (shown && !menuShown_) Log(EventRecord(Now(), "menu"));
+  if (shown && !menuShown_) {
+    if (phase_ == 0) EndPhase(stats_.splash);
+    Log(EventRecord(Now(), "menu"));
+  }
   menuShown_ = shown;
 }
 
 void ReplayDriver::OnRoundStart() {
   // A round after the first is a restart from an end screen: the same maze, new ghosts and coins.
   if (++stats_.rounds > 1) Log(EventRecord(Now(), "restart"));
+  if (phase_ < 2) {
+    EndPhase(phase_ == 0 ? stats_.splash : stats_.menu);
+    framesAtRoundStart_ = stats_.frames;
+  }
   const LevelState& level = Level();
   coinsLeft_ = level.CoinsLeft;
   // What the menu chose: the map file, the textures and the ghosts' look.

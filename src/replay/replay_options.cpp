@@ -66,6 +66,10 @@ ReplayOptions ParseCommandLine(int argc, const char* const* argv) {
       o.trace = true;
     } else if (arg == "--bench") {
       o.bench = true;
+    } else if (arg == "--real-time") {
+      o.realTime = true;
+    } else if (arg == "--no-vsync") {
+      o.noVsync = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option " + arg);
     } else if (o.scriptPath.empty()) {
@@ -83,7 +87,8 @@ std::string UsageText() {
   std::snprintf(passMs, sizeof passMs, "%g", kDefaultPassMs);
   return std::string(
              "usage: ghostmaze-replay [--app-dir DIR] [--size WxH] [--seed N] [--pass-ms X]\n"
-             "                        [--out DIR] [--trace] [--bench] SCRIPT\n"
+             "                        [--out DIR] [--trace] [--bench] [--real-time] [--no-vsync]\n"
+             "                        SCRIPT\n"
              "Plays the game headless on a virtual clock, driven by SCRIPT.\n"
              "  --app-dir DIR  the application folder (default: the built one)\n"
              "  --size WxH     the game window's client size (default 800x600)\n"
@@ -96,6 +101,10 @@ std::string UsageText() {
          "                 the game does (without it the replay touches no settings)\n"
          "  --trace        also log every steering step and ghost tick\n"
          "  --bench        print frames, steps, real seconds and frames per second\n"
+         "  --real-time    play on the real clock: script times are real ms, passes take\n"
+         "                 what they take and frames are paced as in the game (--pass-ms is\n"
+         "                 ignored); --bench then also gives each phase's CPU load\n"
+         "  --no-vsync     no vsync and no frame cap, as ghostmaze --no-vsync\n"
          "SCRIPT: one command a line, T in virtual ms (the splash takes the first 10000):\n"
          "  at T key NAME down|up    NAME: Left Right Up Down PageUp PageDown Z X Q W A S\n"
          "                           Space Esc F11 (F11 switches full screen) Tab Enter\n"

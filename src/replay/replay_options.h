@@ -27,6 +27,8 @@ struct ReplayOptions {
   std::string outDir = ".";
   bool trace = false;
   bool bench = false;
+  bool realTime = false;  // the real clock: script times are real ms, frames paced as in the game
+  bool noVsync = false;
   bool help = false;
   std::string scriptPath;
 };

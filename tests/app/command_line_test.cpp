@@ -67,13 +67,16 @@ TEST(CommandLine, SettingsFolderAndSkippingTheSplash) {
   EXPECT_EQ(Parse({"--config-dir=/x"}).configDir, "/x");
   EXPECT_EQ(Parse({"--config-dir"}).action, Action::BadUsage);
   EXPECT_EQ(Parse({"--skip-splash=yes"}).action, Action::BadUsage);
+  EXPECT_FALSE(Parse({}).noVsync);
+  EXPECT_TRUE(Parse({"--no-vsync"}).noVsync);
+  EXPECT_EQ(Parse({"--no-vsync=1"}).action, Action::BadUsage);
 }
 
 TEST(CommandLine, UsageListsEveryOptionAndTheEnvironment) {
   const std::string usage = UsageText("ghostmaze");
   EXPECT_EQ(usage.rfind("Usage: ghostmaze [OPTION]...\n", 0), 0u) << usage;
-  for (const char* name : {"--app-dir DIR", "--config-dir DIR", "--skip-splash", "--help",
-                           "--version", "GHOSTMAZE_APP_DIR"})
+  for (const char* name : {"--app-dir DIR", "--config-dir DIR", "--skip-splash", "--no-vsync",
+                           "--help", "--version", "GHOSTMAZE_APP_DIR"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " in\n" << usage;
 }
 

@@ -130,6 +130,8 @@ Boolean BDirectx::CreateDeviceForWindow(const std::string& d3dguid) {
     plat::Rect r;
     dX()->GetWindowRect(mHWnd, r);
     int32_t width = r.right - r.left, height = r.bottom - r.top;
+    // The scene renders at the window's real pixel size (more pixels on a scaled display).
+    dX()->ClientToPixels(mHWnd, width, height);
     mViewport.reset();
     mDevice.reset();
     mBackBuffer.reset();

@@ -66,6 +66,17 @@ void DirectX7::GetWindowRect(int32_t hwnd, Rect& r) {
   r = Rect{x, y, x + w, y + h};
 }
 
+void DirectX7::ClientToPixels(int32_t hwnd, int32_t& w, int32_t& h) {
+  forms::NativeTarget target = forms::NativeWindowOf(hwnd);
+  if (target.window == nullptr) return;
+  int clientW = 0, clientH = 0, drawW = 0, drawH = 0;
+  SDL_GetWindowSize(target.window, &clientW, &clientH);
+  SDL_GL_GetDrawableSize(target.window, &drawW, &drawH);
+  if (clientW <= 0 || clientH <= 0 || drawW <= 0 || drawH <= 0) return;
+  if (drawW != clientW) w = static_cast<int32_t>(int64_t(w) * drawW / clientW);
+  if (drawH != clientH) h = static_cast<int32_t>(int64_t(h) * drawH / clientH);
+}
+
 std::vector<DirectX7::Adapter> DirectX7::GetDDEnum() {
   CheckFailPoint("GetDDEnum");
   forms::Application::Instance().Init();

@@ -23,6 +23,9 @@ class DirectX7 {
   int32_t TickCount();
   // The window's client rectangle in screen coordinates.
   void GetWindowRect(int32_t hwnd, Rect& r);
+  // A size in the window's client units as the window's drawable pixels: the same numbers
+  // except on a scaled (high-DPI) display, where the drawable has more pixels than units.
+  void ClientToPixels(int32_t hwnd, int32_t& w, int32_t& h);
   struct Adapter {
     std::string guid, description, name;
   };

@@ -82,6 +82,10 @@ void Window::Show() {
   // Showing a window for the first time raises its resize event, as the old runtime did.
   if (first && onResize) onResize();
   if (impl_->sdl && !impl_->engineFrames) Paint();
+  // A software window's first paint may make SDL recreate its native window (to draw through
+  // OpenGL), which forgets the owner: name it again.
+  if (SDL_Window* ownerWindow = owner && impl_->sdl ? owner->NativeWindow() : nullptr)
+    SDL_SetWindowModalFor(impl_->sdl, ownerWindow);
 }
 
 void Window::Hide() {

@@ -134,7 +134,7 @@ void ReplayDriver::Attach(frmMain& form) {
   HookUpMenu(form);  // whatever menu ghostmaze plays, the replay plays
   form_ = &form;
   form.Window().SetClientSize(options_.width, options_.height);
-  if (settings_) settings_->ApplyTo(form, !options_.sizeGiven, false);
+  if (settings_) settings_->ApplyTo(form, !options_.sizeGiven, false, options_.noVsync);
   form.onRoundStart = [this] { OnRoundStart(); };
   form.onStep = [this] { OnStep(); };
   form.onFrame = [this] { ++stats_.frames; };

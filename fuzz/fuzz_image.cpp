@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_message.h"
 #include "platform/core/error.h"
 #include "platform/image/image.h"
 
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (img.width <= 0 || img.height <= 0 ||
         img.argb.size() != static_cast<size_t>(img.width) * static_cast<size_t>(img.height))
       std::abort();
-  } catch (const gm::Error&) {
+  } catch (const gm::Error& e) {
+    gm::fuzz::RequirePrintableMessage(e.what());
   }
   return 0;
 }

@@ -3,10 +3,12 @@
 // every failure is a gm::Error.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "collision/modCollDetect.h"
+#include "fuzz_message.h"
 #include "ghosts/ghost_state.h"
 #include "ghosts/ghost_steps.h"
 #include "level/actors.h"
@@ -62,8 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   "fuzz.mzr");
     gm::LoadMapFrom(reader);
     Play(level);
-  } catch (const gm::Error&) {
+  } catch (const gm::Error& e) {
     // a clean failure is what a bad map must give
+    gm::fuzz::RequirePrintableMessage(e.what());
   }
+  // Whatever the header says, the grids hold no more than the loader can fill: 548 slots a side
+  // (the 16-bit cell limit), or a single line of slots when the other side has no cells.
+  const auto& cells = level.MapCells;
+  if (cells.CountX() > 1 && cells.CountZ() > 1 && (cells.CountX() > 548 || cells.CountZ() > 548))
+    std::abort();
   return 0;
 }

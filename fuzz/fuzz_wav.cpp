@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_message.h"
 #include "platform/core/error.h"
 #include "platform/sound/dsound.h"
 
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (f.blockAlign <= 0 || w.samples.empty() || w.samples.size() > size ||
         w.samples.size() % static_cast<size_t>(f.blockAlign) != 0)
       std::abort();
-  } catch (const gm::Error&) {
+  } catch (const gm::Error& e) {
+    gm::fuzz::RequirePrintableMessage(e.what());
   }
   return 0;
 }

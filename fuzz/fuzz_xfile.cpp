@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_message.h"
 #include "platform/core/error.h"
 #include "platform/xfile/xfile.h"
 
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfile::BuildMesh(mesh, parsed, "fuzz", [](const std::string&, const std::string& name) {
       return Texture::FromPixels(name, 1, 1, {0xffffffffu});
     });
-  } catch (const gm::Error&) {
+  } catch (const gm::Error& e) {
+    gm::fuzz::RequirePrintableMessage(e.what());
   }
   return 0;
 }

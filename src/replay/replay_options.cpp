@@ -122,8 +122,10 @@ std::string UsageText() {
          "the keys, even in a loop that processes no events; the other commands wait for\n"
          "event processing.\n"
          "A script without an end ends the game 1000 virtual ms after its last command.\n"
-         "Exit status: 0 game ended (Esc, close, QUIT, signal, script), 1 error report, 2 bad\n"
-         "command line or script.\n";
+         "events.jsonl and screenshots appear whole or not at all (written beside their name\n"
+         "and renamed); the log of a run that dies is left in .events.jsonl.XXXXXX.\n"
+         "Exit status: 0 game ended (Esc, close, QUIT, signal, script), 1 error report or lost\n"
+         "output (a full disk), 2 bad command line or script.\n";
 }
 
 }  // namespace gm::replay

@@ -281,6 +281,8 @@ TEST(ImageGate, OnlyBmpPngAndJpegReachADecoderEachItsOwn) {
   jpegSvg.resize(549, ' ');
   std::vector<unsigned char> noIhdr = PngHeader(4, 4);
   const std::vector<unsigned char> cutPng(noIhdr.begin(), noIhdr.begin() + 20);
+  std::vector<unsigned char> hugeIdat = PngHeader(4, 4);  // IHDR, its CRC, then an IDAT
+  hugeIdat.insert(hugeIdat.end(), {0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0, 0});
   std::copy_n("IDAT", 4, noIhdr.begin() + 12);
   const std::vector<Case> cases = {
       {"an SVG document", {svg.begin(), svg.end()}, "not a BMP, PNG or JPEG"},
@@ -295,6 +297,9 @@ TEST(ImageGate, OnlyBmpPngAndJpegReachADecoderEachItsOwn) {
       {"a JPEG of two components", JpegHeader(16, 16, 0xC0, 2), "2 colour components"},
       {"a PNG cut off in its header", cutPng, "too short for a PNG header"},
       {"a PNG that does not start with IHDR", noIhdr, "does not start with its IHDR"},
+      // Found by fuzzing: the decoder ignored the missing bytes and inflated for a minute.
+      {"a PNG chunk claiming 2 GB", hugeIdat, "a PNG chunk of 2147483632 bytes runs past the end"},
+      {"a PNG without IEND", PngHeader(4, 4), "ends without its IEND chunk"},
   };
   for (const Case& c : cases) {
     const std::string message = ReadMessage(c.bytes, "crafted");
@@ -304,16 +309,21 @@ TEST(ImageGate, OnlyBmpPngAndJpegReachADecoderEachItsOwn) {
 }
 
 TEST(ImageGate, TheCraftedFilesOfTheFuzzRegressionsFailCleanly) {
-  // Each once crashed the game or made it allocate gigabytes (a 25-byte BMP, an SVG behind a
-  // JPEG start, an XCF); the fuzz runs replay them too, under a memory limit.
+  // Each once crashed the game, hung it or made it allocate gigabytes (a 25-byte BMP, an SVG
+  // behind a JPEG start, an XCF, a PNG chunk claiming 2 GB); the fuzz runs replay them too,
+  // under a memory limit, with the largest pictures the limits allow, which must load.
   int files = 0;
   for (const auto& e : fs::directory_iterator(GM_FUZZ_REGRESSIONS "/image")) {
-    const std::vector<unsigned char> bytes = ReadAll(e.path());
-    const std::string message = ReadMessage(bytes, e.path().filename().string());
-    EXPECT_NE(message.find("Cannot read image"), std::string::npos) << e.path() << ": " << message;
+    const std::string name = e.path().filename().string();
+    const std::string message = ReadMessage(ReadAll(e.path()), name);
+    if (name.starts_with("largest-allowed-"))
+      EXPECT_EQ(message, "loaded 7680 x 4320") << name;
+    else
+      EXPECT_NE(message.find("Cannot read image " + name), std::string::npos) << name << ": "
+                                                                              << message;
     ++files;
   }
-  EXPECT_GE(files, 3);
+  EXPECT_GE(files, 6);
 }
 
 TEST_F(ImageFileTest, HugeOrEmptyOrMissingFilesAreRefusedWithTheirName) {

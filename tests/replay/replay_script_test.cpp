@@ -181,5 +181,20 @@ TEST(ReplayLog, NumbersReadBackToTheSameValueAndStringsAreEscaped) {
             "{\"t\": 5, \"ev\": \"cam\", \"cam\": [1, 2.5, 3]}");
 }
 
+TEST(ReplayLog, StringsAreValidUtf8JsonWhateverTheirBytes) {
+  // Well-formed UTF-8 passes as it is; any byte that is not part of a character becomes U+FFFD.
+  const std::pair<std::string, std::string> cases[] = {
+      {"Música \xe2\x82\xac \xf0\x9f\x91\xbb", "\"Música € 👻\""},
+      {"\xff\xfe", "\"\\ufffd\\ufffd\""},
+      {"a\x80" "b", "\"a\\ufffdb\""},                 // a stray continuation byte
+      {"\xc3", "\"\\ufffd\""},                      // cut off at the end
+      {"\xc3(", "\"\\ufffd(\""},                    // cut off before the next character
+      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},           // an overlong '/'
+      {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a surrogate
+      {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+  };
+  for (const auto& [bytes, json] : cases) EXPECT_EQ(JsonString(bytes), json) << json;
+}
+
 }  // namespace
 }  // namespace gm::replay

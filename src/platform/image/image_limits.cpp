@@ -73,6 +73,17 @@ void CheckPngHeader(const std::string& path, const unsigned char* data, size_t n
   if (Be32(data + 8) != 13 || !std::equal(data + 12, data + 16, "IHDR"))
     Fail(path, "the PNG does not start with its IHDR header");
   CheckImageSize(path, Be32(data + 16), Be32(data + 20));
+  // Every chunk up to IEND must lie inside the file: the decoder's reads past the end come back
+  // empty without an error, and it would go on "reading" a chunk that claims gigabytes.
+  for (size_t pos = 8; pos < n;) {
+    if (n - pos < 12) Fail(path, "the PNG is cut off inside a chunk header");
+    const uint64_t length = Be32(data + pos);
+    if (length > n - pos - 12)
+      Fail(path, "a PNG chunk of " + std::to_string(length) + " bytes runs past the end of the file");
+    if (std::equal(data + pos + 4, data + pos + 8, "IEND")) return;
+    pos += 12 + length;
+  }
+  Fail(path, "the PNG ends without its IEND chunk");
 }
 
 }  // namespace

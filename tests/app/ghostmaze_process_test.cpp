@@ -114,5 +114,31 @@ TEST(GhostmazeStartUp, AnUnusableApplicationFolderIsNamedWithHowItWasChosen) {
   fs::remove_all(root);
 }
 
+// SIGTERM and SIGINT from outside end the game at once, status 0, in the splash's waits and in
+// the menu: both sleep in the event wait, which a signal's quit event ends. Left alone, the splash
+// alone would outlast the time limit.
+TEST(GhostmazeSignals, TermAndIntEndTheGameInTheSplashAndTheMenu) {
+  const std::string config =
+      (std::filesystem::temp_directory_path() / ("ghostmaze-signal-" + std::to_string(getpid())))
+          .string();
+  struct Case {
+    const char* signal;
+    const char* skipSplash;
+  };
+  for (const Case& c : {Case{"TERM", ""}, Case{"INT", ""}, Case{"TERM", "--skip-splash"}}) {
+    SCOPED_TRACE(std::string(c.signal) + " " + c.skipSplash);
+    // timeout sends the signal after 2 s and hands back the game's own exit status.
+    std::vector<std::string> args = {"--preserve-status", "-s",           c.signal, "2",
+                                     GHOSTMAZE_BIN,       "--config-dir", config};
+    if (*c.skipSplash) args.push_back(c.skipSplash);
+    const ProcessResult r =
+        RunProcess("/usr/bin/timeout", args,
+                   {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}}, 8);
+    EXPECT_FALSE(r.timedOut) << r.Describe();
+    EXPECT_EQ(r.status, 0) << r.Describe();
+  }
+  std::filesystem::remove_all(config);
+}
+
 }  // namespace
 }  // namespace gm::testing

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <vector>
 
 namespace gm::plat {
@@ -73,7 +72,8 @@ constexpr KeyPair kSidedModifiers[] = {
     {SDL_SCANCODE_RCTRL, 163},  {SDL_SCANCODE_LALT, 164},   {SDL_SCANCODE_RALT, 165},
 };
 
-// For each virtual-key code, the scancodes that produce it (built once).
+// For each virtual-key code, the scancodes that produce it (built once); a modifier's sided code
+// has its one scancode.
 const std::array<std::vector<int>, 256>& ScancodesByVk() {
   static const std::array<std::vector<int>, 256> table = [] {
     std::array<std::vector<int>, 256> t;
@@ -81,6 +81,7 @@ const std::array<std::vector<int>, 256>& ScancodesByVk() {
       const int vk = VirtualKeyFromScancode(sc);
       if (vk > 0 && vk < 256) t[vk].push_back(sc);
     }
+    for (const KeyPair& p : kSidedModifiers) t[p.vk] = {p.scancode};
     return t;
   }();
   return table;
@@ -102,9 +103,6 @@ int VirtualKeyFromScancode(int sc) {
 }
 
 int ScancodeFromVirtualKey(int vk) {
-  for (const KeyPair& p : kSidedModifiers) {
-    if (p.vk == vk) return p.scancode;
-  }
   const std::vector<int>& codes = ScancodesOfVirtualKey(vk);
   return codes.empty() ? SDL_SCANCODE_UNKNOWN : codes.front();
 }
@@ -118,16 +116,6 @@ int SidedVirtualKey(int sc) {
 
 const std::vector<int>& ScancodesOfVirtualKey(int vk) {
   static const std::vector<int> none;
-  for (const KeyPair& p : kSidedModifiers) {
-    if (p.vk == vk) {
-      static const std::array<std::vector<int>, std::size(kSidedModifiers)> sided = [] {
-        std::array<std::vector<int>, std::size(kSidedModifiers)> t;
-        for (size_t i = 0; i < t.size(); ++i) t[i] = {kSidedModifiers[i].scancode};
-        return t;
-      }();
-      return sided[static_cast<size_t>(&p - kSidedModifiers)];
-    }
-  }
   return vk > 0 && vk < 256 ? ScancodesByVk()[vk] : none;
 }
 

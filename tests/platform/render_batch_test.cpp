@@ -81,6 +81,30 @@ TEST(RenderBatchMoving, AMovingFrameLooksAsItDidMerged) {
   EXPECT_EQ(off, 0);
 }
 
+// A frame turned in place every frame (a spinning coin) is drawn at its current turn, and
+// where it ends once it stops and is merged again; a turn followed by a move in one frame too.
+TEST(RenderBatchMoving, AFrameTurningInPlaceShowsEveryTurn) {
+  Display d(64, 64);
+  for (int i = 0; i < 1000; ++i) d.d3drm->CreateFrame(d.scene);
+  FramePtr coin = d.AddFrameWith(d.Square(-1, 1, 0, 1, 0, 0));
+  coin->SetPosition(d.scene.get(), 0, 0, 10);
+  Settle(d);
+  for (int turn = 1; turn <= 12; ++turn) {
+    coin->AddRotation(CombineType::Before, 0, 1, 0, 3.14159265f);  // its back is culled
+    auto px = d.Frame();
+    EXPECT_TRUE(Near(d.At(px, 32, 32), turn % 2 ? 0x000000 : 0xFF0000)) << "turn " << turn;
+  }
+  coin->AddRotation(CombineType::Before, 0, 1, 0, 3.14159265f);
+  coin->SetPosition(d.scene.get(), 3, 0, 10);
+  auto px = d.Frame();
+  EXPECT_TRUE(Near(d.At(px, 51, 32), 0x000000));
+  coin->AddRotation(CombineType::Before, 0, 1, 0, 3.14159265f);
+  Settle(d);  // still long enough to be merged again
+  px = d.Frame();
+  EXPECT_TRUE(Near(d.At(px, 51, 32), 0xFF0000));
+  EXPECT_TRUE(Near(d.At(px, 32, 32), 0x000000));
+}
+
 // Two caches read one scene: the whole scene, and a group frame of it rendered on its own. Each
 // sees every change, also changes the other has already read, and a frame changed and then
 // removed before the next frame.

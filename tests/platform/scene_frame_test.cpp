@@ -295,7 +295,7 @@ std::vector<std::pair<const Frame*, ChildLog::Kind>> ReadLog(const Frame& parent
   return out;
 }
 
-TEST(FrameTest, ChildLogNamesEachChangedAddedAndRemovedChildOncePerRead) {
+TEST(FrameTest, ChildLogNamesEachChangedTurnedAddedAndRemovedChildOncePerRead) {
   using K = ChildLog::Kind;
   using Log = std::vector<std::pair<const Frame*, K>>;
   Scene s;
@@ -307,13 +307,33 @@ TEST(FrameTest, ChildLogNamesEachChangedAddedAndRemovedChildOncePerRead) {
   // Three changes of one child and one below another child before the next read: one entry
   // each, the grandchild as its parent's change.
   for (int i = 0; i < 3; ++i) s.b->SetPosition(nullptr, float(i), 0, 0);
+  uint64_t atA = 0;
+  ReadLog(*s.a, atA);
   leaf->AddRotation(CombineType::Before, 0, 1, 0, 0.1f);
   EXPECT_EQ(ReadLog(*s.root, first), (Log{{s.b.get(), K::Changed}, {s.a.get(), K::Changed}}));
+  // A turn in place of a frame without children or lights says only that; a move after it
+  // while still unread says more.
+  leaf->AddRotation(CombineType::Before, 0, 1, 0, 0.1f);
+  leaf->SetPosition(nullptr, 1, 0, 0);
+  leaf->AddRotation(CombineType::Before, 0, 1, 0, 0.1f);
+  EXPECT_EQ(ReadLog(*s.a, atA), (Log{{leaf.get(), K::Turned}, {leaf.get(), K::Changed}}));
+  FramePtr lit = Frame::Create(s.root);
+  lit->AddLight(std::make_shared<Light>(LightType::Point, 1, 1, 1));
+  ReadLog(*s.root, first);
+  s.b->AddRotation(CombineType::After, 0, 1, 0, 0.1f);   // about its parent's origin: it moves
+  lit->AddRotation(CombineType::Before, 0, 1, 0, 0.1f);  // its light would follow
+  s.a->AddRotation(CombineType::Before, 0, 1, 0, 0.1f);  // so would its child
+  EXPECT_EQ(ReadLog(*s.root, first),
+            (Log{{s.b.get(), K::Changed}, {lit.get(), K::Changed}, {s.a.get(), K::Changed}}));
+  s.root->DeleteChild(lit);
+  ReadLog(*s.root, first);
+  ReadLog(*s.root, second);
   // Once one reader has read it, a new change is logged again; the slower reader gets both.
   s.b->SetPosition(nullptr, 9, 0, 0);
   EXPECT_EQ(ReadLog(*s.root, first), (Log{{s.b.get(), K::Changed}}));
-  EXPECT_EQ(ReadLog(*s.root, second),
-            (Log{{s.b.get(), K::Changed}, {s.a.get(), K::Changed}, {s.b.get(), K::Changed}}));
+  s.b->SetPosition(nullptr, 8, 0, 0);
+  EXPECT_EQ(ReadLog(*s.root, first), (Log{{s.b.get(), K::Changed}}));
+  EXPECT_EQ(ReadLog(*s.root, second), (Log{{s.b.get(), K::Changed}, {s.b.get(), K::Changed}}));
 
   // A child changed and then removed, another added: in order, the removal last.
   FramePtr added = Frame::Create(s.root);
@@ -322,7 +342,6 @@ TEST(FrameTest, ChildLogNamesEachChangedAddedAndRemovedChildOncePerRead) {
   EXPECT_EQ(ReadLog(*s.root, first),
             (Log{{added.get(), K::Added}, {s.b.get(), K::Changed}, {s.b.get(), K::Removed}}));
   // Moving a child to another parent removes it here and adds it there.
-  uint64_t atA = 0;
   ReadLog(*s.a, atA);
   s.a->AddChild(added);
   EXPECT_EQ(ReadLog(*s.root, first), (Log{{added.get(), K::Removed}, {s.a.get(), K::Changed}}));

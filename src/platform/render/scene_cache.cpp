@@ -83,17 +83,28 @@ void SceneCache::Sync() {
   if (FramePtr parent = root->GetParent()) parentWorld = parent->GetWorldTransform();
   bool parentMoved = std::memcmp(&parentWorld, &rootParentWorld_, sizeof parentWorld) != 0;
   rootParentWorld_ = parentWorld;
+  rootNode_.parentWorld = &rootParentWorld_;
   SyncNode(rootNode_, *root, parentWorld, parentAlpha, parentMoved);
-  // Dynamic frames that stayed still long enough are merged again.
-  for (size_t i = 0; i < dynamic_.size();) {
-    SceneNode* n = dynamic_[i];
+  // Dynamic frames that stayed still long enough are merged again, a slice of them each pass.
+  for (size_t checks = 0; checks < kMergeChecksPerPass && !dynamic_.empty(); ++checks) {
+    if (mergeCursor_ >= dynamic_.size()) mergeCursor_ = 0;
+    SceneNode* n = dynamic_[mergeCursor_];
     if (!n->translucent && pass_ - n->lastChange > kStablePasses) {
-      RemoveDynamic(*n);
+      ResolveTurn(*n);
+      RemoveDynamic(*n);  // the last one takes its place: look at that one next
       AddToChunk(*n);
     } else {
-      ++i;
+      ++mergeCursor_;
     }
   }
+}
+
+void SceneCache::ResolveTurn(SceneNode& n) {
+  if (!n.turnPending) return;
+  n.turnPending = false;
+  n.world = Mul(n.frame->GetLocalTransform(), *n.parentWorld);
+  MeasureNode(n);
+  n.geometry.reset();
 }
 
 void SceneCache::SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
@@ -115,6 +126,8 @@ void SceneCache::SyncNode(SceneNode& n, const Frame& f, const Matrix4& parentWor
 
 void SceneCache::SyncChild(SceneNode& n, SceneNode& child, const Frame& cf, bool moved) {
   child.visitPass = pass_;
+  child.parentWorld = &n.world;
+  child.turnPending = false;  // read again in full below
   SyncNode(child, cf, n.world, n.alpha, moved);
 }
 
@@ -140,6 +153,15 @@ void SceneCache::SyncChildren(SceneNode& n, const Frame& f, bool moved) {
       if (it == n.children.end()) {
         if (e.kind != ChildLog::Kind::Added) continue;  // never seen here: nothing to update
         it = n.children.emplace(e.frame, std::make_unique<SceneNode>()).first;
+      }
+      SceneNode& child = *it->second;
+      if (e.kind == ChildLog::Kind::Turned && child.dynamic && !child.translucent &&
+          child.visitPass != pass_) {
+        // Drawn from its mesh's buffer and culled by its reach: its transform is read when it
+        // is drawn, so a map's worth of spinning coins costs no more than one log entry each.
+        child.turnPending = true;
+        child.lastChange = pass_;
+        continue;
       }
       if (!moved) touched.push_back(e.frame);
     }
@@ -212,11 +234,23 @@ void SceneCache::MeshFacts(const Mesh& mesh, Vec3& min, Vec3& max, bool& ownAlph
 void SceneCache::MeasureNode(SceneNode& n) {
   n.hasGeometry = false;
   n.translucent = false;
+  // However the frame turns about its origin, a point at distance r from it stays within r
+  // times the Frobenius norm of the transform's linear part (which a turn does not change).
+  const auto& w = n.world.m;
+  float norm = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) norm += w[r * 4 + c] * w[r * 4 + c];
+  norm = std::sqrt(norm);
+  float reach = 0;
   for (const auto& m : n.meshes) {
     if (m->GetFaceCount() == 0 || m->GetVertexCount() == 0) continue;
     Vec3 lo, hi;
     bool ownAlpha = false;
     MeshFacts(*m, lo, hi, ownAlpha);
+    const float fx = std::max(std::fabs(lo.x), std::fabs(hi.x)),
+                fy = std::max(std::fabs(lo.y), std::fabs(hi.y)),
+                fz = std::max(std::fabs(lo.z), std::fabs(hi.z));
+    reach = std::max(reach, std::sqrt(fx * fx + fy * fy + fz * fz) * norm * 1.0001f);
     TransformBox(n.world, lo, hi);
     if (!n.hasGeometry) {
       n.min = lo;
@@ -227,6 +261,9 @@ void SceneCache::MeasureNode(SceneNode& n) {
     n.hasGeometry = true;
     n.translucent = n.translucent || (n.alpha >= 0 ? n.alpha < 1 : ownAlpha);
   }
+  const Vec3 origin{w[12], w[13], w[14]};
+  n.reachMin = {origin.x - reach, origin.y - reach, origin.z - reach};
+  n.reachMax = {origin.x + reach, origin.y + reach, origin.z + reach};
 }
 
 bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
@@ -375,6 +412,7 @@ void SceneCache::UpdateDynamicBounds(SceneNode& n) {
     stale = n.meshes[k]->changeStamp != n.meshStamps[k];
   if (!stale) return;
   for (size_t k = 0; k < n.meshes.size(); ++k) n.meshStamps[k] = n.meshes[k]->changeStamp;
+  ResolveTurn(n);
   MeasureNode(n);
   n.geometry.reset();
   n.lastChange = pass_;
@@ -382,6 +420,7 @@ void SceneCache::UpdateDynamicBounds(SceneNode& n) {
 
 void SceneCache::RefreshDynamic(SceneNode& n) {
   UpdateDynamicBounds(n);
+  ResolveTurn(n);
   if (n.geometry) return;
   n.geometry = std::make_unique<WorldGeometry>();
   for (const auto& m : n.meshes) AppendMeshGeometry(*m, n.world, n.alpha, *n.geometry);
@@ -435,8 +474,15 @@ void SceneCache::UploadChunk(SceneChunk& c) {
     range.first = static_cast<int>(all.size());
     for (int f = 0; f < SceneChunk::kFacings; ++f) {
       auto& run = runs[f];
-      std::stable_sort(run.begin(), run.end(),
-                       [](const Tri& a, const Tri& b) { return a.plane < b.plane; });
+      // Planes facing +axis from the highest down, -axis from the lowest up: the part facing the
+      // eye is then a suffix that starts at the plane nearest to the eye and runs away from it,
+      // so the depth test rejects what nearer walls hide before it is shaded.
+      if (f % 2 == 0)
+        std::stable_sort(run.begin(), run.end(),
+                         [](const Tri& a, const Tri& b) { return a.plane > b.plane; });
+      else
+        std::stable_sort(run.begin(), run.end(),
+                         [](const Tri& a, const Tri& b) { return a.plane < b.plane; });
       SceneChunk::Facing& facing = range.facings[f];
       facing.first = static_cast<int>(all.size());
       facing.count = static_cast<int>(run.size() * 3);

@@ -31,6 +31,11 @@ struct SceneNode {
   uint64_t visitPass = 0;      // the pass that last synced this node
   uint64_t compareMark = 0;    // the last full comparison of its parent's children that saw it
   Vec3 min{0, 0, 0}, max{0, 0, 0};
+  // A box that holds the meshes however the frame turns about its origin (culls a frame that
+  // turned since min and max were measured).
+  Vec3 reachMin{0, 0, 0}, reachMax{0, 0, 0};
+  const Matrix4* parentWorld = nullptr;  // the parent node's world (the root's: the cache's)
+  bool turnPending = false;              // the frame turned in place since world was read
   bool hasGeometry = false, translucent = false, dynamic = false;
   int chunk = -1;      // the chunk it is merged into
   int slot = -1;       // its index in the chunk's members or in the dynamic list
@@ -42,11 +47,12 @@ struct SceneNode {
 struct SceneChunk {
   // A texture's triangles, in runs by the way they face: an axis-aligned triangle faces the eye
   // only from the side its normal points to, so each of the six axis runs is sorted by its
-  // plane and the triangles facing the eye form a prefix or a suffix of it; the last run holds
-  // the others, always drawn.
+  // plane and the triangles facing the eye form a suffix of it; the last run holds the others,
+  // always drawn.
   struct Facing {
-    int first = 0, count = 0;   // in vertices
-    std::vector<float> planes;  // per triangle, ascending (axis runs only)
+    int first = 0, count = 0;  // in vertices
+    // Per triangle (axis runs only): descending for +axis runs, ascending for -axis runs.
+    std::vector<float> planes;
   };
   static constexpr int kFacings = 7;  // +x, -x, +y, -y, +z, -z, other
   struct Range {
@@ -70,6 +76,8 @@ class SceneCache {
   static constexpr float kChunkSize = 480;
   // Render passes a dynamic frame must stay unchanged before it is merged again.
   static constexpr uint64_t kStablePasses = 90;
+  // Dynamic frames looked at per pass for merging (a map's worth of spinning coins is dynamic).
+  static constexpr size_t kMergeChecksPerPass = 2048;
   // Vertex buffers kept for chunks out of view, at most.
   static constexpr size_t kMaxResidentChunks = 256;
 
@@ -94,6 +102,9 @@ class SceneCache {
   void UpdateDynamicBounds(SceneNode& node);
   // Makes sure a dynamic node's world-space triangles match its meshes.
   void RefreshDynamic(SceneNode& node);
+  // Reads the world transform of a dynamic node that turned in place (only its transform moved:
+  // its reach box holds).
+  void ResolveTurn(SceneNode& node);
   // Frees vertex buffers of chunks not seen for the longest, beyond kMaxResidentChunks.
   void EvictChunks();
 
@@ -127,6 +138,7 @@ class SceneCache {
   Matrix4 rootParentWorld_;
   SceneNode rootNode_;
   uint64_t pass_ = 0, compareMark_ = 0;
+  size_t mergeCursor_ = 0;
   std::vector<SceneChunk> chunks_;
   std::unordered_map<uint64_t, int> chunkIndex_;
   std::vector<SceneNode*> dynamic_, lightNodes_;

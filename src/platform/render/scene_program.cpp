@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <string>
 
 #include "platform/gl/gl_program.h"
 #include "platform/render/geometry.h"
@@ -12,7 +13,7 @@ namespace gm::plat {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aNormal;  // w = 1: from the triangle's winding
 layout(location = 2) in vec2 aUv;
@@ -64,9 +65,8 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 uniform sampler2D uTexture;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
 in vec4 vColor;
@@ -79,19 +79,19 @@ void main() {
   // washes out to white: under the maze's full-white ambient light walls show as painted.
   vec4 lit = vec4(min(vColor.rgb + vSpecular, vec3(1.0)), vColor.a);
   vec4 c = texture(uTexture, vUv) * lit;
-  if (uFogMode != 0) {
-    float keep = 1.0;
-    if (uFogMode == 3) {
-      keep = uFogParams.y > uFogParams.x ? (uFogParams.y - vDepth) / (uFogParams.y - uFogParams.x)
-                                         : (vDepth < uFogParams.x ? 1.0 : 0.0);
-    } else if (uFogMode == 1) {
-      keep = exp(-uFogParams.z * vDepth);
-    } else {
-      float d = uFogParams.z * vDepth;
-      keep = exp(-d * d);
-    }
-    c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
-  }
+#if FOG_MODE != 0
+  float keep = 1.0;
+#if FOG_MODE == 3
+  keep = uFogParams.y > uFogParams.x ? (uFogParams.y - vDepth) / (uFogParams.y - uFogParams.x)
+                                     : (vDepth < uFogParams.x ? 1.0 : 0.0);
+#elif FOG_MODE == 1
+  keep = exp(-uFogParams.z * vDepth);
+#else
+  float d = uFogParams.z * vDepth;
+  keep = exp(-d * d);
+#endif
+  c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
+#endif
   outColor = c;
 }
 )";
@@ -99,46 +99,54 @@ void main() {
 }  // namespace
 
 SceneProgram::SceneProgram() {
-  program_ = CompileProgram(kVertex, kFragment, "scene shader");
-  auto loc = [this](const char* name) { return glGetUniformLocation(program_, name); };
-  viewProj_ = loc("uViewProj");
-  view_ = loc("uView");
-  eye_ = loc("uEye");
-  lighting_ = loc("uLighting");
-  ambient_ = loc("uAmbient");
-  lightCount_ = loc("uLightCount");
-  lightType_ = loc("uLightType");
-  lightPos_ = loc("uLightPos");
-  lightDir_ = loc("uLightDir");
-  lightColor_ = loc("uLightColor");
-  fogMode_ = loc("uFogMode");
-  fogColor_ = loc("uFogColor");
-  fogParams_ = loc("uFogParams");
-  sampler_ = loc("uTexture");
-  model_ = loc("uModel");
-  givenNormal_ = loc("uGivenNormal");
-  faceNormal_ = loc("uFaceNormal");
+  // One program per fog mode: the software rasteriser runs every branch of a shader, so the
+  // fragment shader holds only the fog it draws.
+  for (int mode = 0; mode < kFogModes; ++mode) {
+    const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
+    Variant& v = variants_[mode];
+    v.program =
+        CompileProgram((head + kVertex).c_str(), (head + kFragment).c_str(), "scene shader");
+    auto loc = [&v](const char* name) { return glGetUniformLocation(v.program, name); };
+    v.viewProj = loc("uViewProj");
+    v.view = loc("uView");
+    v.eye = loc("uEye");
+    v.lighting = loc("uLighting");
+    v.ambient = loc("uAmbient");
+    v.lightCount = loc("uLightCount");
+    v.lightType = loc("uLightType");
+    v.lightPos = loc("uLightPos");
+    v.lightDir = loc("uLightDir");
+    v.lightColor = loc("uLightColor");
+    v.fogColor = loc("uFogColor");
+    v.fogParams = loc("uFogParams");
+    v.sampler = loc("uTexture");
+    v.model = loc("uModel");
+    v.givenNormal = loc("uGivenNormal");
+    v.faceNormal = loc("uFaceNormal");
+  }
 }
 
 void SceneProgram::SetModel(const ModelTransform& t) {
-  glUniformMatrix4fv(model_, 1, GL_FALSE, t.model.data());
-  glUniformMatrix3fv(givenNormal_, 1, GL_FALSE, t.givenNormal.data());
-  glUniformMatrix3fv(faceNormal_, 1, GL_FALSE, t.faceNormal.data());
+  glUniformMatrix4fv(current_->model, 1, GL_FALSE, t.model.data());
+  glUniformMatrix3fv(current_->givenNormal, 1, GL_FALSE, t.givenNormal.data());
+  glUniformMatrix3fv(current_->faceNormal, 1, GL_FALSE, t.faceNormal.data());
 }
 
 SceneProgram::~SceneProgram() {
-  glDeleteProgram(program_);
+  for (const Variant& v : variants_) glDeleteProgram(v.program);
 }
 
 void SceneProgram::Use(const SceneUniforms& u) {
-  glUseProgram(program_);
-  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, u.viewProj.data());
-  glUniformMatrix4fv(view_, 1, GL_FALSE, u.view.data());
-  glUniform3fv(eye_, 1, u.eye);
-  glUniform1i(lighting_, u.lighting ? 1 : 0);
-  glUniform3fv(ambient_, 1, u.ambient);
+  current_ = &variants_[u.fogMode >= 0 && u.fogMode < kFogModes ? u.fogMode : 0];
+  const Variant& v = *current_;
+  glUseProgram(v.program);
+  glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, u.viewProj.data());
+  glUniformMatrix4fv(v.view, 1, GL_FALSE, u.view.data());
+  glUniform3fv(v.eye, 1, u.eye);
+  glUniform1i(v.lighting, u.lighting ? 1 : 0);
+  glUniform3fv(v.ambient, 1, u.ambient);
   int n = u.lightCount < SceneUniforms::kMaxLights ? u.lightCount : SceneUniforms::kMaxLights;
-  glUniform1i(lightCount_, n);
+  glUniform1i(v.lightCount, n);
   GLint types[SceneUniforms::kMaxLights];
   float pos[3 * SceneUniforms::kMaxLights], dir[3 * SceneUniforms::kMaxLights],
       col[3 * SceneUniforms::kMaxLights];
@@ -151,15 +159,14 @@ void SceneProgram::Use(const SceneUniforms& u) {
     }
   }
   if (n > 0) {
-    glUniform1iv(lightType_, n, types);
-    glUniform3fv(lightPos_, n, pos);
-    glUniform3fv(lightDir_, n, dir);
-    glUniform3fv(lightColor_, n, col);
+    glUniform1iv(v.lightType, n, types);
+    glUniform3fv(v.lightPos, n, pos);
+    glUniform3fv(v.lightDir, n, dir);
+    glUniform3fv(v.lightColor, n, col);
   }
-  glUniform1i(fogMode_, u.fogMode);
-  glUniform3fv(fogColor_, 1, u.fogColor);
-  glUniform3f(fogParams_, u.fogStart, u.fogEnd, u.fogDensity);
-  glUniform1i(sampler_, 0);
+  glUniform3fv(v.fogColor, 1, u.fogColor);
+  glUniform3f(v.fogParams, u.fogStart, u.fogEnd, u.fogDensity);
+  glUniform1i(v.sampler, 0);
   SetModel(ModelTransform::Identity());
 }
 

@@ -47,9 +47,14 @@ class SceneProgram {
   static void UploadVertices(uint32_t& vao, uint32_t& vbo, const std::vector<GLVertex>& vertices);
 
  private:
-  uint32_t program_ = 0;
-  int viewProj_, view_, eye_, lighting_, ambient_, lightCount_, lightType_, lightPos_, lightDir_,
-      lightColor_, fogMode_, fogColor_, fogParams_, sampler_, model_, givenNormal_, faceNormal_;
+  static constexpr int kFogModes = 4;  // none, exponential, squared exponential, linear
+  struct Variant {
+    uint32_t program = 0;
+    int viewProj, view, eye, lighting, ambient, lightCount, lightType, lightPos, lightDir,
+        lightColor, fogColor, fogParams, sampler, model, givenNormal, faceNormal;
+  };
+  Variant variants_[kFogModes];
+  const Variant* current_ = &variants_[0];
 };
 
 }  // namespace gm::plat

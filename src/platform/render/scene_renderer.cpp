@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/render/frustum.h"
 
@@ -82,16 +83,14 @@ void FacingPart(const SceneChunk::Facing& run, int facing, const Vec3& eye, bool
   const float e = facing < 2 ? eye.x : facing < 4 ? eye.y : eye.z;
   const float margin = 1e-3f + 1e-5f * std::fabs(e);
   const auto& planes = run.planes;
-  if (facing % 2 == 0) {
-    // Facing +axis: seen from above its plane, so the planes below the eye.
-    auto end = std::lower_bound(planes.begin(), planes.end(), e + margin);
-    count = static_cast<int>(end - planes.begin()) * 3;
-  } else {
-    auto begin = std::upper_bound(planes.begin(), planes.end(), e - margin);
-    const int skip = static_cast<int>(begin - planes.begin()) * 3;
-    first += skip;
-    count -= skip;
-  }
+  // Facing +axis, a triangle is seen from above its plane: the planes below the eye; facing
+  // -axis, those above it.
+  auto begin = facing % 2 == 0
+                   ? std::upper_bound(planes.begin(), planes.end(), e + margin, std::greater<>())
+                   : std::upper_bound(planes.begin(), planes.end(), e - margin);
+  const int skip = static_cast<int>(begin - planes.begin()) * 3;
+  first += skip;
+  count -= skip;
 }
 
 float ViewDepth(const std::array<float, 16>& v, const float* p) {
@@ -222,8 +221,12 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
   ++frames_;
   for (SceneNode* n : cache.Dynamic()) {
     cache.UpdateDynamicBounds(*n);
-    if (!n->hasGeometry || !frustum.Intersects(n->min, n->max)) continue;
+    // A frame that turned in place since its box was measured is culled by its reach.
+    if (!n->hasGeometry || !(n->turnPending ? frustum.Intersects(n->reachMin, n->reachMax)
+                                            : frustum.Intersects(n->min, n->max)))
+      continue;
     if (!n->translucent) {
+      cache.ResolveTurn(*n);
       bool transformSet = false;
       for (const auto& m : n->meshes) {
         const MeshBuffer& b = meshes_.Get(*m, n->alpha, frames_);

@@ -34,24 +34,30 @@ uint64_t ChildLog::Append(const Frame* child, Kind kind, size_t childCount) {
   return End() - 1;
 }
 
-void Frame::Changed() {
+void Frame::Changed(ChildLog::Kind kind) {
   changeStamp = NextChangeStamp();
-  MarkSubtree(changeStamp);
+  MarkSubtree(changeStamp, kind);
 }
 
 void Frame::LogInParent(Frame& parent, ChildLog::Kind kind) {
+  using K = ChildLog::Kind;
   ChildLog& log = parent.childLog_;
-  if (kind == ChildLog::Kind::Changed && log.Unread(loggedAt_)) return;
+  // An entry every reader has still to read covers this change, unless it only says turned and
+  // this is more.
+  if ((kind == K::Changed || kind == K::Turned) && log.Unread(loggedAt_) &&
+      loggedAt_ >= log.Begin() && (kind == K::Turned || log.At(loggedAt_).kind != K::Turned))
+    return;
   loggedAt_ = log.Append(this, kind, parent.children_.size());
   if (kind == ChildLog::Kind::Removed) loggedAt_ = ChildLog::kNone;
 }
 
-void Frame::MarkSubtree(uint64_t stamp) {
+void Frame::MarkSubtree(uint64_t stamp, ChildLog::Kind kind) {
   subtreeStamp = stamp;
   Frame* child = this;
   for (FramePtr p = parent_.lock(); p; p = p->parent_.lock()) {
     p->subtreeStamp = stamp;
-    child->LogInParent(*p, ChildLog::Kind::Changed);
+    child->LogInParent(*p, kind);
+    kind = ChildLog::Kind::Changed;  // the ancestors' subtrees changed
     child = p.get();
   }
 }
@@ -94,6 +100,11 @@ void Frame::SetLocalTransform(const Matrix4& m) {
 }
 
 void Frame::AddTransform(CombineType c, const Matrix4& m) {
+  Combine(c, m);
+  Changed();
+}
+
+void Frame::Combine(CombineType c, const Matrix4& m) {
   switch (c) {
     case CombineType::Replace:
       local_ = m;
@@ -107,7 +118,6 @@ void Frame::AddTransform(CombineType c, const Matrix4& m) {
     default:
       throw Error("AddTransform: unknown combine type");
   }
-  Changed();
 }
 
 void Frame::AddTranslation(CombineType c, float x, float y, float z) {
@@ -115,7 +125,11 @@ void Frame::AddTranslation(CombineType c, float x, float y, float z) {
 }
 
 void Frame::AddRotation(CombineType c, float ax, float ay, float az, float radians) {
-  AddTransform(c, Matrix4::Rotation(ax, ay, az, radians));
+  Combine(c, Matrix4::Rotation(ax, ay, az, radians));
+  // A rotation before keeps the origin and the lengths the frame's axes have in its parent (a
+  // spinning coin): readers need not measure it again. Children and lights would move.
+  const bool inPlace = c == CombineType::Before && children_.empty() && lights_.empty();
+  Changed(inPlace ? ChildLog::Kind::Turned : ChildLog::Kind::Changed);
 }
 
 void Frame::AddScale(CombineType c, float sx, float sy, float sz) {

@@ -216,14 +216,16 @@ class Frame;
 using FramePtr = std::shared_ptr<Frame>;
 
 // What happened to a frame's children, in order: a child changed (itself or anything below
-// it), was added or was removed. Readers (the renderer's caches, any number of them) keep the
-// position they have read up to and replay the entries since, so a pass visits only the children
-// that changed instead of looking at all of them. A child already logged after the furthest any
-// reader has read is not logged again. The oldest entries are dropped once the log outgrows its
-// children; a reader whose position was dropped compares all children once instead.
+// it), only turned in place, was added or was removed. Readers (the renderer's caches, any number
+// of them) keep the position they have read up to and replay the entries since, so a pass visits
+// only the children that changed instead of looking at all of them. A child already logged after
+// the furthest any reader has read is not logged again. The oldest entries are dropped once the log
+// outgrows its children; a reader whose position was dropped compares all children once instead.
 class ChildLog {
  public:
-  enum class Kind : uint8_t { Changed, Added, Removed };
+  // Turned: only turned about its own origin (a rotation combined before), with no children or
+  // lights that would follow; its origin and the reach of its meshes stay.
+  enum class Kind : uint8_t { Changed, Added, Removed, Turned };
   struct Entry {
     const Frame* frame;  // identity only: a removed frame may be gone
     Kind kind;
@@ -328,9 +330,10 @@ class Frame : public std::enable_shared_from_this<Frame> {
 
  private:
   Frame() = default;
-  void Changed();
+  void Changed(ChildLog::Kind kind = ChildLog::Kind::Changed);
+  void Combine(CombineType c, const Matrix4& m);
   // This frame's and its ancestors' subtreeStamp, each ancestor logging the child on the way.
-  void MarkSubtree(uint64_t stamp);
+  void MarkSubtree(uint64_t stamp, ChildLog::Kind kind = ChildLog::Kind::Changed);
   void LogInParent(Frame& parent, ChildLog::Kind kind);
   std::weak_ptr<Frame> parent_;
   ChildLog childLog_;

@@ -59,11 +59,23 @@ std::vector<long long> BenchNumbers(const std::string& report, const std::string
   return out;
 }
 
-long long MedianOf(std::vector<long long> v, size_t from, size_t to) {
-  std::vector<long long> part(v.begin() + from, v.begin() + to);
-  std::sort(part.begin(), part.end());
-  return part.empty() ? 0 : part[part.size() / 2];
+// The lowest sample of rounds [from, to): what the process holds when the GL driver holds least.
+long long FloorOf(const std::vector<long long>& v, size_t from, size_t to) {
+  return from < to ? *std::min_element(v.begin() + from, v.begin() + to) : 0;
 }
+
+// The address sanitizer's quarantine and shadow memory swamp the resident size.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 TEST(ReplaySoak, TenMinutesOfRandomPlayKeepTheSceneAndMemoryFlat) {
   TempAppFolder app("soak-app");
@@ -92,21 +104,23 @@ TEST(ReplaySoak, TenMinutesOfRandomPlayKeepTheSceneAndMemoryFlat) {
   ASSERT_EQ(heap.size(), objects.size());
   // The first round warms the caches (fonts, textures, the renderer's buffers) and the first
   // resizes make drawing buffers of each size. After that, memory taken at each round start and
-  // never given back would lift the last third of the rounds above the middle third; single
-  // samples are noisy (what a frame holds when the round starts), so the medians are compared.
+  // never given back would lift the last third of the rounds above the middle third. Single
+  // samples are noisy: the GL driver holds tens of megabytes of buffers at some round starts
+  // and not at others (under the address sanitizer, which counts its allocations, several rounds
+  // in a row), so each third's floor is compared: a leak lifts every round's floor.
   // The resident size, which also holds what the allocators keep for reuse, gets a looser bound,
   // and none under the address sanitizer, whose quarantine and shadow memory swamp it.
   const size_t third = objects.size() / 3;
   // Bounds: a round's ghosts, coins and their meshes take well under a megabyte, so a leak of
   // them would show as a steady climb (and in the object count above, exactly); the margins
   // absorb what the GL driver's own buffers hold at one round start and not at another.
-  EXPECT_LE(MedianOf(heap, 2 * third, objects.size()), MedianOf(heap, third, 2 * third) + 8192)
+  EXPECT_LE(FloorOf(heap, 2 * third, objects.size()), FloorOf(heap, third, 2 * third) + 8192)
       << r.out;
-#ifndef __SANITIZE_ADDRESS__
-  EXPECT_LE(MedianOf(resident, 2 * third, objects.size()),
-            MedianOf(resident, third, 2 * third) + 32 * 1024)
-      << r.out;
-#endif
+  if (!kAddressSanitizer) {
+    EXPECT_LE(FloorOf(resident, 2 * third, objects.size()),
+              FloorOf(resident, third, 2 * third) + 32 * 1024)
+        << r.out;
+  }
   std::printf("%s", r.out.c_str());
 }
 

@@ -140,6 +140,10 @@ EventRecord& EventRecord::FloatPairs(const char* key,
   return *this;
 }
 
+EventLog::~EventLog() {
+  if (file_) file_->KeepTemporary();
+}
+
 void EventLog::Open(const std::string& path) {
   error_.clear();
   file_ = std::make_unique<plat::OutputFile>(path);

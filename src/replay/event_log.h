@@ -38,6 +38,8 @@ std::string JsonDouble(double v);
 class EventLog {
  public:
   EventLog() = default;
+  // A log never closed (the run ended by an exception) stays in its temporary file.
+  ~EventLog();
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 

@@ -137,6 +137,16 @@ TEST_F(DataFileTest, OutputAppearsWholeOrNotAtAll) {
   }
   EXPECT_FALSE(fs::exists(Path("abandoned.txt")));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  std::string kept;
+  {
+    OutputFile cutShort(Path("cut.txt"));
+    cutShort.Write("up to here");
+    kept = cutShort.TemporaryPath();
+    cutShort.KeepTemporary();
+  }
+  EXPECT_FALSE(fs::exists(Path("cut.txt")));
+  EXPECT_EQ(fs::file_size(kept), 10u);
+  fs::remove(kept);
 
   EXPECT_NE(ErrorOf([&] {
               WriteOutputFile(Path("no/such/folder.txt"), "x");

@@ -56,6 +56,16 @@ void OutputFile::Fail(const char* doing, int error) {
   throw Error(path_ + ": cannot " + doing + " the file (" + std::strerror(error) + ")");
 }
 
+void OutputFile::KeepTemporary() {
+  try {
+    if (fd_ >= 0) Flush();
+  } catch (const Error&) {
+    return;  // the temporary file is gone with the failed write
+  }
+  Close();
+  temporary_.clear();
+}
+
 void OutputFile::Write(std::string_view bytes) {
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferBytes) Flush();

@@ -15,7 +15,7 @@ class OutputFile {
   // Creates the temporary file beside path ("<folder>/.<name>.XXXXXX"). Throws gm::Error naming
   // path when it cannot.
   explicit OutputFile(const std::string& path);
-  // Removes the temporary file unless Commit succeeded.
+  // Removes the temporary file unless Commit succeeded or it is kept.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -27,6 +27,9 @@ class OutputFile {
   // Writes the rest, syncs, closes and renames the file to its path. Throws gm::Error naming
   // the path when any of it fails (the temporary file is removed then).
   void Commit();
+  // Writes what is buffered and leaves the temporary file where it is (a log cut short by a
+  // failure elsewhere stays for a look), never under path. Throws nothing.
+  void KeepTemporary();
   const std::string& Path() const { return path_; }
   // Where the bytes are until Commit: a run that dies leaves them there.
   const std::string& TemporaryPath() const { return temporary_; }

@@ -5,7 +5,7 @@
 set -euo pipefail
 game=$1
 config=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$config"' EXIT
+trap 'kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; rm -rf "$config"' EXIT
 SDL_VIDEODRIVER=x11 "$game" --skip-splash --config-dir "$config" &
 pid=$!
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,6 +30,12 @@ transient=$(xprop -id "$menu_id" WM_TRANSIENT_FOR | awk '{print $NF}')
 xprop -id "$menu_id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
   fail "the menu has a taskbar entry of its own"
 xprop -id "$game_id" _NET_WM_STATE | grep -q SKIP_TASKBAR && fail "the game window skips the taskbar"
+# The icon and the hints reach the X server when SDL next flushes its requests: on a busy
+# machine that can come after the windows are mapped, so give them a few seconds.
+for _ in $(seq 1 25); do
+  xprop -id "$game_id" _NET_WM_ICON | grep -q "Icon (64 x 64)" && break
+  sleep 0.2
+done
 xprop -id "$game_id" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "no 64 x 64 window icon"
 xprop -id "$game_id" WM_CLASS | grep -q '"ghostmaze"' || fail "WM_CLASS is not ghostmaze"
 echo "menu $menu_id transient for game $game_id; icon and class set"

@@ -10,7 +10,7 @@
 namespace gm::plat::image_detail {
 
 inline constexpr int64_t kMaxSide = 16384;
-// 128 MiB of ARGB pixels: 32 million pixels (an 8K frame), and with the decoder's own surface
+// 128 MiB of ARGB pixels: 2^25 pixels (an 8K frame fits), and with the decoder's own surface
 // and the converted copy a load peaks under 512 MiB.
 inline constexpr int64_t kMaxPixelBytes = int64_t(128) << 20;
 

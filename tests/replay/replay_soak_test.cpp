@@ -114,7 +114,11 @@ TEST(ReplaySoak, TenMinutesOfRandomPlayKeepTheSceneAndMemoryFlat) {
   // Bounds: a round's ghosts, coins and their meshes take well under a megabyte, so a leak of
   // them would show as a steady climb (and in the object count above, exactly); the margins
   // absorb what the GL driver's own buffers hold at one round start and not at another.
-  EXPECT_LE(FloorOf(heap, 2 * third, objects.size()), FloorOf(heap, third, 2 * third) + 8192)
+  // The address sanitizer also counts the GL driver's own allocations, whose pools step up and
+  // back down by some 16 MB for many rounds at a time; there the margin is wider.
+  const long long heapMarginKb = kAddressSanitizer ? 24 * 1024 : 8192;
+  EXPECT_LE(FloorOf(heap, 2 * third, objects.size()),
+            FloorOf(heap, third, 2 * third) + heapMarginKb)
       << r.out;
   if (!kAddressSanitizer) {
     EXPECT_LE(FloorOf(resident, 2 * third, objects.size()),

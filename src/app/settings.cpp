@@ -196,7 +196,7 @@ std::string FormatSettings(const Settings& s) {
 
 std::string SettingsFolder(const std::string& configDir) {
   if (!configDir.empty()) return configDir;
-  // The base directory specification: a relative XDG_CONFIG_HOME is to be ignored.
+  // freedesktop.org base directories: a relative XDG_CONFIG_HOME is to be ignored.
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
     return (fs::path(xdg) / "ghostmaze").string();
   if (const char* home = std::getenv("HOME"); home && home[0] == '/')

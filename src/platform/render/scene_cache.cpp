@@ -142,19 +142,20 @@ void SceneCache::SyncChildren(SceneNode& n, const Frame& f, bool moved) {
     std::vector<const Frame*> touched;
     for (uint64_t i = n.logRead; i < log.End(); ++i) {
       const ChildLog::Entry& e = log.At(i);
-      auto it = n.children.find(e.frame);
+      SceneNode* found = n.children.Find(e.frame);
       if (e.kind == ChildLog::Kind::Removed) {
-        if (it != n.children.end()) {
-          Detach(*it->second);
-          n.children.erase(it);
+        if (found) {
+          Detach(*found);
+          n.children.Erase(e.frame);
         }
         continue;
       }
-      if (it == n.children.end()) {
+      if (!found) {
         if (e.kind != ChildLog::Kind::Added) continue;  // never seen here: nothing to update
-        it = n.children.emplace(e.frame, std::make_unique<SceneNode>()).first;
+        bool added = false;
+        found = &n.children.Get(e.frame, added);
       }
-      SceneNode& child = *it->second;
+      SceneNode& child = *found;
       if (e.kind == ChildLog::Kind::Turned && child.dynamic && !child.translucent &&
           child.visitPass != pass_) {
         // Drawn from its mesh's buffer and culled by its reach: its transform is read when it
@@ -167,17 +168,14 @@ void SceneCache::SyncChildren(SceneNode& n, const Frame& f, bool moved) {
     }
     if (moved) {
       // Every child's world transform follows ours.
-      for (const auto& k : f.Children()) {
-        auto it = n.children.find(k.get());
-        if (it != n.children.end()) SyncChild(n, *it->second, *k, true);
-      }
+      for (const auto& k : f.Children())
+        if (SceneNode* child = n.children.Find(k.get())) SyncChild(n, *child, *k, true);
     } else {
       // Looked up again: a later entry may have removed it. A node stays in the map only while
       // its frame is a child, so the frames found are alive.
       for (const Frame* frame : touched) {
-        auto it = n.children.find(frame);
-        if (it != n.children.end() && it->second->visitPass != pass_)
-          SyncChild(n, *it->second, *frame, false);
+        SceneNode* child = n.children.Find(frame);
+        if (child && child->visitPass != pass_) SyncChild(n, *child, *frame, false);
       }
     }
   }
@@ -190,26 +188,22 @@ void SceneCache::CompareAllChildren(SceneNode& n, const Frame& f, bool moved) {
   const uint64_t mark = ++compareMark_;
   constexpr size_t kAhead = 64;  // frames are scattered in memory: ask for them early
   const auto& kids = f.Children();
-  n.children.reserve(kids.size());
+  n.children.Reserve(kids.size());
   for (size_t i = 0; i < kids.size(); ++i) {
     if (i + kAhead < kids.size()) __builtin_prefetch(&kids[i + kAhead]->subtreeStamp);
     const Frame& cf = *kids[i];
-    auto [it, added] = n.children.try_emplace(&cf);
-    if (added) it->second = std::make_unique<SceneNode>();
-    SceneNode& child = *it->second;
+    bool added = false;
+    SceneNode& child = n.children.Get(&cf, added);
     child.compareMark = mark;
     if (moved || cf.subtreeStamp != child.subtreeStamp || cf.changeStamp != child.stamp)
       SyncChild(n, child, cf, moved);
   }
   if (n.children.size() == kids.size()) return;
-  for (auto it = n.children.begin(); it != n.children.end();) {
-    if (it->second->compareMark == mark) {
-      ++it;
-      continue;
-    }
-    Detach(*it->second);
-    it = n.children.erase(it);
-  }
+  n.children.EraseIf([&](SceneNode& child) {
+    if (child.compareMark == mark) return false;
+    Detach(child);
+    return true;
+  });
 }
 
 void SceneCache::MeshFacts(const Mesh& mesh, Vec3& min, Vec3& max, bool& ownAlpha) {
@@ -380,7 +374,7 @@ void SceneCache::SetLights(SceneNode& n) {
 }
 
 void SceneCache::Detach(SceneNode& n) {
-  for (auto& [frame, child] : n.children) Detach(*child);
+  n.children.ForEach([this](const Frame*, SceneNode& child) { Detach(child); });
   if (n.chunk >= 0) RemoveFromChunk(n);
   if (n.dynamic) RemoveDynamic(n);
   n.lights.clear();

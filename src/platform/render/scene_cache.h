@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/render/geometry.h"
+#include "platform/render/node_map.h"
 #include "platform/scene/scene.h"
 
 namespace gm::plat {
@@ -25,7 +26,7 @@ struct SceneNode {
   std::vector<MeshPtr> meshes;
   std::vector<uint64_t> meshStamps;
   std::vector<LightPtr> lights;
-  std::unordered_map<const Frame*, std::unique_ptr<SceneNode>> children;
+  NodeMap<Frame, SceneNode> children;
   uint64_t logRead = 0;        // how far the frame's child log has been replayed
   bool childrenKnown = false;  // false: the children are compared in full on the next pass
   uint64_t visitPass = 0;      // the pass that last synced this node

@@ -44,21 +44,21 @@ class Random {
 
 struct Maze {
   int sx, sz;
-  std::vector<std::string> cells;  // sx * sz, index ix * sz + iz
-  std::string& at(int ix, int iz) { return cells[size_t(ix) * sz + iz]; }
+  std::vector<char> cells;  // sx * sz, index ix * sz + iz: one letter a cell
+  char& at(int ix, int iz) { return cells[size_t(ix) * sz + iz]; }
 };
 
 // Depth-first carving with an explicit stack (big mazes would overflow a recursive one).
 void Carve(Maze& m, Random& rng) {
   std::vector<std::pair<int, int>> stack = {{1, 1}};
-  m.at(1, 1) = "O";
+  m.at(1, 1) = 'O';
   const int dx[] = {2, -2, 0, 0}, dz[] = {0, 0, 2, -2};
   while (!stack.empty()) {
     const auto [x, z] = stack.back();
     int options[4], count = 0;
     for (int d = 0; d < 4; ++d) {
       const int nx = x + dx[d], nz = z + dz[d];
-      if (nx > 0 && nz > 0 && nx < m.sx - 1 && nz < m.sz - 1 && m.at(nx, nz) == "X")
+      if (nx > 0 && nz > 0 && nx < m.sx - 1 && nz < m.sz - 1 && m.at(nx, nz) == 'X')
         options[count++] = d;
     }
     if (count == 0) {
@@ -66,8 +66,8 @@ void Carve(Maze& m, Random& rng) {
       continue;
     }
     const int d = options[rng.Below(uint32_t(count))];
-    m.at(x + dx[d] / 2, z + dz[d] / 2) = "O";
-    m.at(x + dx[d], z + dz[d]) = "O";
+    m.at(x + dx[d] / 2, z + dz[d] / 2) = 'O';
+    m.at(x + dx[d], z + dz[d]) = 'O';
     stack.push_back({x + dx[d], z + dz[d]});
   }
 }
@@ -85,7 +85,7 @@ std::vector<int> Distances(Maze& m) {
     for (int d = 0; d < 4; ++d) {
       const int nx = x + dx[d], nz = z + dz[d];
       const size_t i = size_t(nx) * m.sz + nz;
-      if (m.at(nx, nz) != "X" && dist[i] < 0) {
+      if (m.at(nx, nz) != 'X' && dist[i] < 0) {
         dist[i] = dist[size_t(x) * m.sz + z] + 1;
         q.push({nx, nz});
       }
@@ -101,7 +101,7 @@ std::string Write(Maze& m) {
     if (dist[i] > 0) open.push_back(i);
   // Farthest first; among equals the lower index, so the choice is deterministic.
   std::stable_sort(open.begin(), open.end(), [&](size_t a, size_t b) { return dist[a] > dist[b]; });
-  m.at(1, 1) = "-";
+  m.at(1, 1) = '-';
   std::ostringstream out;
   out << "0," << m.sx << "," << m.sz << ",1,1";
   // The ghosts take the farthest cells that lie at least four cells (along the grid) from
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     return 2;
   }
-  m.cells.assign(size_t(m.sx) * m.sz, "X");
+  m.cells.assign(size_t(m.sx) * m.sz, 'X');
   Random rng(seed);
   Carve(m, rng);
   const std::string text = Write(m);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <tuple>
 
 #include "platform/render_maze.h"
 #include "render_fixture.h"
@@ -108,6 +110,60 @@ TEST(RenderBatchMoving, AFrameTurningInPlaceShowsEveryTurn) {
 // Two caches read one scene: the whole scene, and a group frame of it rendered on its own. Each
 // sees every change, also changes the other has already read, and a frame changed and then
 // removed before the next frame.
+// Moving frames are filed by where they are and only those filed in view are looked at. Seen by
+// two caches of one scene: a frame that moves to another place (and back) is drawn there, the one
+// left behind in its old place still is, one whose mesh grows into view while it stands out of
+// view is drawn, and a deleted one is not.
+TEST(RenderBatchShared, MovingFramesAreDrawnWhereverTheyGo) {
+  Display d(64, 64);
+  FramePtr group = d.d3drm->CreateFrame(d.scene);
+  group->AddLight(d.ambient);
+  MeshPtr red = d.Square(-1, 1, 10, 1, 0, 0);
+  FramePtr a = d.d3drm->CreateFrame(group), b = d.d3drm->CreateFrame(group);
+  a->AddVisual(red);
+  b->AddVisual(d.Square(-1, 1, 10, 0, 1, 0));
+  a->SetPosition(d.scene.get(), -3, 0, 0);
+  b->SetPosition(d.scene.get(), -3, 3, 0);
+  auto frameOf = [&](const FramePtr& root) {
+    d.viewport->Clear(rm::CLEAR_TARGET | rm::CLEAR_ZBUFFER);
+    d.viewport->Render(root);
+    d.device->Update();
+    return d.back->ReadPixels();
+  };
+  // Each cache sees the expected colours at the given pixels.
+  auto expect = [&](const char* step, std::initializer_list<std::tuple<int, int, uint32_t>> want) {
+    for (const FramePtr& root : {d.scene, group}) {
+      auto px = frameOf(root);
+      for (auto [x, y, rgb] : want)
+        EXPECT_TRUE(Near(d.At(px, x, y), rgb))
+            << step << (root == group ? " group" : " scene") << " at " << x << "," << y;
+    }
+  };
+  for (int i = 0; i < 100; ++i) expect("merged", {{13, 32, 0xFF0000}, {13, 13, 0x00FF00}});
+
+  a->SetPosition(d.scene.get(), 2000, 0, 0);
+  b->SetPosition(d.scene.get(), -3, 3, 0.001f);
+  expect("away", {{13, 32, 0x000000}, {32, 32, 0x000000}, {13, 13, 0x00FF00}});
+  a->SetPosition(d.scene.get(), 0, 0, 0);
+  expect("back", {{13, 32, 0x000000}, {32, 32, 0xFF0000}, {13, 13, 0x00FF00}});
+  a->SetPosition(d.scene.get(), -2000, 0, 0);
+  expect("away again", {{32, 32, 0x000000}, {13, 13, 0x00FF00}});
+
+  // Still out of view itself, it gains a face 2000 units to its right: at the centre.
+  FacePtr face = d.d3drm->CreateFace();
+  face->AddVertex(1999, 1, 10);
+  face->AddVertex(2001, 1, 10);
+  face->AddVertex(2001, -1, 10);
+  face->AddVertex(1999, -1, 10);
+  face->SetColorRGB(1, 0, 0);
+  red->AddFace(face);
+  expect("grown", {{32, 32, 0xFF0000}, {13, 13, 0x00FF00}});
+
+  group->DeleteChild(b);
+  b.reset();
+  expect("deleted", {{32, 32, 0xFF0000}, {13, 13, 0x000000}});
+}
+
 TEST(RenderBatchShared, TwoCachesOfOneSceneEachSeeEveryChange) {
   Display d(64, 64);
   FramePtr group = d.d3drm->CreateFrame(d.scene);

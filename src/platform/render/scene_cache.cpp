@@ -58,6 +58,11 @@ void Grow(Vec3& min, Vec3& max, const Vec3& lo, const Vec3& hi) {
 
 }  // namespace
 
+void GrowCell(DynamicCell& c, const SceneNode& n) {
+  Grow(c.min, c.max, n.reachMin, n.reachMax);
+  if (n.hasGeometry) Grow(c.min, c.max, n.min, n.max);
+}
+
 SceneCache::SceneCache(const FramePtr& root) : root_(root) {}
 
 SceneCache::~SceneCache() {
@@ -258,6 +263,7 @@ void SceneCache::MeasureNode(SceneNode& n) {
   const Vec3 origin{w[12], w[13], w[14]};
   n.reachMin = {origin.x - reach, origin.y - reach, origin.z - reach};
   n.reachMax = {origin.x + reach, origin.y + reach, origin.z + reach};
+  if (n.dynamic) PlaceInGrid(n);
 }
 
 bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
@@ -281,6 +287,7 @@ bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorl
   }
   contentsChanged = contentsChanged || k != n.meshes.size();
   if (contentsChanged) {
+    if (n.dynamic) UnwatchMeshes(n);
     n.meshes.clear();
     n.meshStamps.clear();
     for (const auto& v : f.Visuals())
@@ -288,6 +295,7 @@ bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorl
         n.meshStamps.push_back(m->changeStamp);
         n.meshes.push_back(std::move(m));
       }
+    if (n.dynamic) WatchMeshes(n);
   }
   if (moved || contentsChanged) {
     MeasureNode(n);
@@ -348,9 +356,13 @@ void SceneCache::AddDynamic(SceneNode& n) {
   n.dynamic = true;
   n.slot = static_cast<int>(dynamic_.size());
   dynamic_.push_back(&n);
+  WatchMeshes(n);
+  PlaceInGrid(n);
 }
 
 void SceneCache::RemoveDynamic(SceneNode& n) {
+  UnwatchMeshes(n);
+  RemoveFromGrid(n);
   SceneNode* last = dynamic_.back();
   dynamic_[n.slot] = last;
   last->slot = n.slot;
@@ -358,6 +370,60 @@ void SceneCache::RemoveDynamic(SceneNode& n) {
   n.dynamic = false;
   n.slot = -1;
   n.geometry.reset();
+}
+
+void SceneCache::PlaceInGrid(SceneNode& n) {
+  const uint64_t key = ChunkKey(n.reachMin, n.reachMax);
+  auto [it, inserted] = cellIndex_.emplace(key, static_cast<int>(cells_.size()));
+  if (inserted) cells_.emplace_back();
+  if (n.cell != it->second) {
+    RemoveFromGrid(n);
+    DynamicCell& c = cells_[it->second];
+    if (c.members.empty()) {
+      c.min = n.reachMin;
+      c.max = n.reachMax;
+      c.boundsStale = false;
+    }
+    n.cell = it->second;
+    n.cellSlot = static_cast<int>(c.members.size());
+    c.members.push_back(&n);
+  }
+  DynamicCell& c = cells_[n.cell];
+  if (!c.boundsStale) GrowCell(c, n);  // stale bounds are measured again in full anyway
+}
+
+void SceneCache::RemoveFromGrid(SceneNode& n) {
+  if (n.cell < 0) return;
+  DynamicCell& c = cells_[n.cell];
+  SceneNode* last = c.members.back();
+  c.members[n.cellSlot] = last;
+  last->cellSlot = n.cellSlot;
+  c.members.pop_back();
+  c.boundsStale = true;
+  n.cell = n.cellSlot = -1;
+}
+
+void SceneCache::WatchMeshes(const SceneNode& n) {
+  for (const auto& m : n.meshes) ++watched_[m.get()].users;
+}
+
+void SceneCache::UnwatchMeshes(const SceneNode& n) {
+  for (const auto& m : n.meshes) {
+    auto it = watched_.find(m.get());
+    if (it != watched_.end() && --it->second.users <= 0) watched_.erase(it);
+  }
+}
+
+void SceneCache::MeasureChangedMeshes() {
+  bool changed = false;
+  // Watched meshes are alive: the nodes that use them hold them.
+  for (auto& [mesh, watch] : watched_)
+    if (watch.stamp != mesh->changeStamp) {
+      watch.stamp = mesh->changeStamp;
+      changed = true;
+    }
+  if (!changed) return;
+  for (SceneNode* n : dynamic_) UpdateDynamicBounds(*n);
 }
 
 void SceneCache::SetLights(SceneNode& n) {

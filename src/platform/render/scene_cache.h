@@ -7,6 +7,7 @@
 // merged again; a merged frame that changes leaves its chunk.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -17,6 +18,10 @@
 #include "platform/scene/scene.h"
 
 namespace gm::plat {
+
+struct SceneNode;
+struct DynamicCell;
+void GrowCell(DynamicCell& c, const SceneNode& n);
 
 struct SceneNode {
   const Frame* frame = nullptr;
@@ -38,9 +43,10 @@ struct SceneNode {
   const Matrix4* parentWorld = nullptr;  // the parent node's world (the root's: the cache's)
   bool turnPending = false;              // the frame turned in place since world was read
   bool hasGeometry = false, translucent = false, dynamic = false;
-  int chunk = -1;      // the chunk it is merged into
-  int slot = -1;       // its index in the chunk's members or in the dynamic list
-  int lightSlot = -1;  // its index in the light list
+  int chunk = -1;                // the chunk it is merged into
+  int slot = -1;                 // its index in the chunk's members or in the dynamic list
+  int lightSlot = -1;            // its index in the light list
+  int cell = -1, cellSlot = -1;  // dynamic nodes: their cell of the dynamic grid, index in it
   uint64_t lastChange = 0;
   std::unique_ptr<WorldGeometry> geometry;  // dynamic nodes: world-space triangles
 };
@@ -71,6 +77,15 @@ struct SceneChunk {
   uint64_t lastVisible = 0;
 };
 
+// A cell of the grid of dynamic frames, by where their origin lies: drawing visits only the
+// cells in view, not every moving frame of the scene.
+struct DynamicCell {
+  std::vector<SceneNode*> members;
+  // Holds every member's box and reach box (it only grows until a member leaves).
+  Vec3 min{0, 0, 0}, max{0, 0, 0};
+  bool boundsStale = false;  // a member left: measured again before it is next culled
+};
+
 class SceneCache {
  public:
   // Side of a chunk's cell in the spatial grid, in scene units.
@@ -94,6 +109,10 @@ class SceneCache {
   uint64_t Pass() const { return pass_; }
   std::vector<SceneChunk>& Chunks() { return chunks_; }
   const std::vector<SceneNode*>& Dynamic() const { return dynamic_; }
+  // The dynamic frames whose cell may be in view (test is the box test), in the order of
+  // Dynamic(). Bounds of nodes whose meshes changed are measured first.
+  template <typename BoxTest>
+  void DynamicInView(const BoxTest& test, std::vector<SceneNode*>& out);
   const std::vector<SceneNode*>& LightNodes() const { return lightNodes_; }
   // Checks the meshes of a chunk's members; a member whose mesh changed becomes dynamic.
   void CheckChunkMeshes(SceneChunk& chunk);
@@ -131,6 +150,13 @@ class SceneCache {
   void RemoveFromChunk(SceneNode& n);
   void AddDynamic(SceneNode& n);
   void RemoveDynamic(SceneNode& n);
+  // Files a dynamic node in the grid cell of its reach box (after its boxes were measured).
+  void PlaceInGrid(SceneNode& n);
+  void RemoveFromGrid(SceneNode& n);
+  // Meshes drawn by dynamic nodes: one changed means boxes to measure, in view or not.
+  void WatchMeshes(const SceneNode& n);
+  void UnwatchMeshes(const SceneNode& n);
+  void MeasureChangedMeshes();
   void SetLights(SceneNode& n);
   void Detach(SceneNode& n);  // a node leaving the tree, with its subtree
   void FreeChunkBuffers(SceneChunk& c);
@@ -143,6 +169,13 @@ class SceneCache {
   std::vector<SceneChunk> chunks_;
   std::unordered_map<uint64_t, int> chunkIndex_;
   std::vector<SceneNode*> dynamic_, lightNodes_;
+  std::vector<DynamicCell> cells_;
+  std::unordered_map<uint64_t, int> cellIndex_;
+  struct MeshWatch {
+    uint64_t stamp = 0;  // 0: not yet seen, the dynamic nodes are measured on the next draw
+    int users = 0;
+  };
+  std::unordered_map<const Mesh*, MeshWatch> watched_;
   // Local boxes of larger meshes (a coin mesh shared by thousands of spinning frames).
   static constexpr int kBoxCacheMinVertices = 32;
   struct LocalBox {
@@ -152,5 +185,23 @@ class SceneCache {
   };
   std::unordered_map<const Mesh*, LocalBox> boxes_;
 };
+
+template <typename BoxTest>
+void SceneCache::DynamicInView(const BoxTest& test, std::vector<SceneNode*>& out) {
+  MeasureChangedMeshes();
+  out.clear();
+  for (DynamicCell& c : cells_) {
+    if (c.members.empty()) continue;
+    if (c.boundsStale) {
+      c.boundsStale = false;
+      c.min = c.members[0]->reachMin;
+      c.max = c.members[0]->reachMax;
+      for (const SceneNode* n : c.members) GrowCell(c, *n);
+    }
+    if (test(c.min, c.max)) out.insert(out.end(), c.members.begin(), c.members.end());
+  }
+  std::sort(out.begin(), out.end(),
+            [](const SceneNode* a, const SceneNode* b) { return a->slot < b->slot; });
+}
 
 }  // namespace gm::plat

@@ -219,7 +219,9 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
   };
   std::vector<Tri> translucent;
   ++frames_;
-  for (SceneNode* n : cache.Dynamic()) {
+  cache.DynamicInView([&](const Vec3& lo, const Vec3& hi) { return frustum.Intersects(lo, hi); },
+                      dynamicInView_);
+  for (SceneNode* n : dynamicInView_) {
     cache.UpdateDynamicBounds(*n);
     // A frame that turned in place since its box was measured is culled by its reach.
     if (!n->hasGeometry || !(n->turnPending ? frustum.Intersects(n->reachMin, n->reachMax)

@@ -41,6 +41,7 @@ class SceneRenderer {
   TextureStore textures_;
   MeshBuffers meshes_;
   uint64_t frames_ = 0;
+  std::vector<SceneNode*> dynamicInView_;  // kept between frames for its storage
   std::unique_ptr<SceneProgram> program_;
   std::vector<std::unique_ptr<SceneCache>> caches_;
   uint32_t streamVao_ = 0, streamVbo_ = 0;

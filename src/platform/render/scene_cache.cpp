@@ -56,6 +56,14 @@ void Grow(Vec3& min, Vec3& max, const Vec3& lo, const Vec3& hi) {
   max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
 }
 
+// Removes list[at] by moving the last node into its place (and telling it its new index).
+void SwapRemove(std::vector<SceneNode*>& list, int at, int SceneNode::*index) {
+  SceneNode* last = list.back();
+  list[at] = last;
+  last->*index = at;
+  list.pop_back();
+}
+
 }  // namespace
 
 void GrowCell(DynamicCell& c, const SceneNode& n) {
@@ -343,10 +351,7 @@ void SceneCache::AddToChunk(SceneNode& n) {
 
 void SceneCache::RemoveFromChunk(SceneNode& n) {
   SceneChunk& c = chunks_[n.chunk];
-  SceneNode* last = c.members.back();
-  c.members[n.slot] = last;
-  last->slot = n.slot;
-  c.members.pop_back();
+  SwapRemove(c.members, n.slot, &SceneNode::slot);
   c.dirty = true;
   if (c.members.empty()) c.boundsValid = false;
   n.chunk = n.slot = -1;
@@ -363,10 +368,7 @@ void SceneCache::AddDynamic(SceneNode& n) {
 void SceneCache::RemoveDynamic(SceneNode& n) {
   UnwatchMeshes(n);
   RemoveFromGrid(n);
-  SceneNode* last = dynamic_.back();
-  dynamic_[n.slot] = last;
-  last->slot = n.slot;
-  dynamic_.pop_back();
+  SwapRemove(dynamic_, n.slot, &SceneNode::slot);
   n.dynamic = false;
   n.slot = -1;
   n.geometry.reset();
@@ -395,10 +397,7 @@ void SceneCache::PlaceInGrid(SceneNode& n) {
 void SceneCache::RemoveFromGrid(SceneNode& n) {
   if (n.cell < 0) return;
   DynamicCell& c = cells_[n.cell];
-  SceneNode* last = c.members.back();
-  c.members[n.cellSlot] = last;
-  last->cellSlot = n.cellSlot;
-  c.members.pop_back();
+  SwapRemove(c.members, n.cellSlot, &SceneNode::cellSlot);
   c.boundsStale = true;
   n.cell = n.cellSlot = -1;
 }
@@ -431,10 +430,7 @@ void SceneCache::SetLights(SceneNode& n) {
     n.lightSlot = static_cast<int>(lightNodes_.size());
     lightNodes_.push_back(&n);
   } else if (n.lights.empty() && n.lightSlot >= 0) {
-    SceneNode* last = lightNodes_.back();
-    lightNodes_[n.lightSlot] = last;
-    last->lightSlot = n.lightSlot;
-    lightNodes_.pop_back();
+    SwapRemove(lightNodes_, n.lightSlot, &SceneNode::lightSlot);
     n.lightSlot = -1;
   }
 }

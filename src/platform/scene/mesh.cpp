@@ -19,6 +19,7 @@ void CheckIndex(int index, int count, const char* operation) {
 
 void Face::AddVertex(float x, float y, float z) {
   if (mesh_) throw Error("AddVertex: the face already belongs to a mesh");
+  if (pending_.empty()) pending_.reserve(4);  // most faces are quads
   pending_.push_back({x, y, z});
 }
 
@@ -55,9 +56,17 @@ void Mesh::AddFace(FacePtr face) {
   if (face->pending_.size() < 3)
     throw Error("AddFace: a face needs at least three vertices, it has " +
                 std::to_string(face->pending_.size()));
+  // A map builds hundreds of thousands of small meshes: no allocation or stamp per vertex.
+  const size_t n = face->pending_.size();
   face->indices_.clear();
-  for (const Vec3& p : face->pending_) face->indices_.push_back(AddVertex({p}));
-  face->pending_.clear();
+  face->indices_.reserve(n);
+  if (vertices_.capacity() < vertices_.size() + n)
+    vertices_.reserve(std::max(vertices_.size() + n, 2 * vertices_.capacity()));
+  for (const Vec3& p : face->pending_) {
+    face->indices_.push_back(static_cast<int>(vertices_.size()));
+    vertices_.push_back({p});
+  }
+  std::vector<Vec3>().swap(face->pending_);  // its vertices now live in the mesh
   face->mesh_ = this;
   faces_.push_back(std::move(face));
   Touch();

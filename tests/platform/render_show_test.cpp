@@ -104,5 +104,50 @@ TEST(RenderShow, DiffuseLightAddsToAmbientAndClamps) {
   EXPECT_TRUE(Near(d.At(px, 16, 16), 0xFFFFFF));
 }
 
+TEST(RenderShow, FogWhoseEndIsItsStartIsAStep) {
+  Display d(64, 64);
+  d.scene->SetSceneFogEnable(true);
+  d.scene->SetSceneFogMethod(rm::FOG_TABLE);
+  d.scene->SetSceneFogMode(FogMode::Linear);
+  d.scene->SetSceneFogColor(0x00FF00);
+  d.scene->SetSceneFogParams(500, 500, 1);
+  FramePtr wall = d.AddFrameWith(d.Square(-200, 200, 400, 1, 1, 1));
+  EXPECT_TRUE(Near(d.At(d.Frame(), 32, 32), 0xFFFFFF));
+  d.scene->DeleteChild(wall);
+  d.AddFrameWith(d.Square(-300, 300, 600, 1, 1, 1));
+  EXPECT_TRUE(Near(d.At(d.Frame(), 32, 32), 0x00FF00));
+}
+
+// White faces under full-white ambient light are drawn as their texture alone; every way the
+// lights can keep them below white must still show.
+TEST(RenderShow, WhiteFacesShowEveryLightThatKeepsThemBelowWhite) {
+  struct Case {
+    const char* what;
+    float ambient[3];
+    float light;  // a directional light shining head on (0: none)
+    bool lighting;
+    uint32_t expected;
+  } cases[] = {
+      {"full ambient", {1, 1, 1}, 0, true, 0xFFFFFF},
+      {"full ambient and a light", {1, 1, 1}, 0.5f, true, 0xFFFFFF},
+      {"ambient short in blue", {1, 1, 0.5f}, 0, true, 0xFFFF80},
+      {"a dark light under full ambient", {1, 1, 1}, -0.5f, true, 0x808080},
+      {"lighting off", {0.25f, 0.25f, 0.25f}, 0, false, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Display d(32, 32);
+    d.ambient->SetColorRGB(c.ambient[0], c.ambient[1], c.ambient[2]);
+    if (c.light != 0) {
+      FramePtr lightFrame = d.d3drm->CreateFrame(d.scene);
+      lightFrame->AddLight(
+          d.d3drm->CreateLightRGB(LightType::Directional, c.light, c.light, c.light));
+    }
+    if (!c.lighting) d.device->SetQuality(rm::SHADE_GOURAUD | rm::FILL_SOLID);  // no LIGHT_ON
+    d.AddFrameWith(d.Square(-5, 5, 10, 1, 1, 1));
+    EXPECT_TRUE(Near(d.At(d.Frame(), 16, 16), c.expected));
+  }
+}
+
 }  // namespace
 }  // namespace gm::plat::test

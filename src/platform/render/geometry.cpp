@@ -48,7 +48,7 @@ float FaceAlpha(const Face& face, float alpha) {
 TriangleGroup& GroupFor(WorldGeometry& out, const TexturePtr& tex, bool translucent) {
   for (auto& g : out.groups)
     if (g.texture == tex && g.translucent == translucent) return g;
-  out.groups.push_back(TriangleGroup{tex, translucent, {}});
+  out.groups.push_back(TriangleGroup{tex, translucent, {}, true});
   return out.groups.back();
 }
 
@@ -90,6 +90,8 @@ void AppendMeshGeometry(const Mesh& mesh, const Matrix4& world, float alpha, Wor
     float a = FaceAlpha(*face, alpha);
     uint8_t color[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(a)};
     TriangleGroup& group = GroupFor(out, face->GetTexture(), a < 1);
+    if (color[0] != 255 || color[1] != 255 || color[2] != 255 || color[3] != 255)
+      group.white = false;
     for (size_t i = 1; i + 1 < idx.size(); ++i) {
       int tri[3] = {idx[0], idx[i], idx[i + 1]};
       bool valid = true;

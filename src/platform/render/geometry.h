@@ -26,6 +26,7 @@ struct TriangleGroup {
   TexturePtr texture;  // null: untextured (drawn with white)
   bool translucent = false;
   std::vector<GLVertex> vertices;  // three per triangle
+  bool white = true;               // every vertex's colour is opaque white
 };
 
 struct WorldGeometry {

@@ -32,7 +32,7 @@ const MeshBuffer& MeshBuffers::Get(const Mesh& mesh, float alpha, uint64_t pass)
   for (const auto& g : geo.groups) {
     if (g.vertices.empty() || g.translucent) continue;
     b.ranges.push_back(
-        {g.texture, static_cast<int>(all.size()), static_cast<int>(g.vertices.size())});
+        {g.texture, static_cast<int>(all.size()), static_cast<int>(g.vertices.size()), g.white});
     all.insert(all.end(), g.vertices.begin(), g.vertices.end());
   }
   SceneProgram::UploadVertices(b.vao, b.vbo, all);

@@ -17,6 +17,7 @@ struct MeshBuffer {
   struct Range {
     TexturePtr texture;
     int first = 0, count = 0;
+    bool white = false;  // every vertex's colour is opaque white
   };
   uint64_t stamp = 0;
   uint32_t vao = 0, vbo = 0;

@@ -527,6 +527,7 @@ void SceneCache::UploadChunk(SceneChunk& c) {
     }
     SceneChunk::Range range;
     range.texture = g.texture;
+    range.white = g.white;
     range.first = static_cast<int>(all.size());
     for (int f = 0; f < SceneChunk::kFacings; ++f) {
       auto& run = runs[f];

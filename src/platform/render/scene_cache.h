@@ -66,6 +66,7 @@ struct SceneChunk {
     TexturePtr texture;
     int first = 0, count = 0;
     Facing facings[kFacings];
+    bool white = false;  // every vertex's colour is opaque white
   };
   std::vector<SceneNode*> members;
   Vec3 min{0, 0, 0}, max{0, 0, 0};

@@ -36,12 +36,29 @@ uniform vec3 uLightColor[8];
 out vec4 vColor;
 out vec3 vSpecular;
 out vec2 vUv;
+#if FOG_KIND == 3
+uniform vec3 uFogParams;
+out float vKeep;
+#elif FOG_KIND != 0
 out float vDepth;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   gl_Position = uViewProj * world;
+#if FOG_KIND == 3
+  // A linear ramp is affine in the eye-space depth, so its value interpolates exactly across a
+  // triangle; only the clamp is left to each pixel.
+  vKeep = (uFogParams.y - (uView * world).z) / (uFogParams.y - uFogParams.x);
+#elif FOG_KIND != 0
   vDepth = (uView * world).z;
+#endif
   vUv = aUv;
+#if WHITE
+  // Only the texture is drawn: the caller knows every vertex lights to full white.
+  vColor = vec4(1.0);
+  vSpecular = vec3(0.0);
+  return;
+#endif
   if (!uLighting) {
     vColor = aColor;
     vSpecular = vec3(0.0);
@@ -69,26 +86,36 @@ const char* kFragment = R"(
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;  // start, end, density
+#if !WHITE
 in vec4 vColor;
 in vec3 vSpecular;
+#endif
 in vec2 vUv;
+#if FOG_KIND == 3
+in float vKeep;
+#elif FOG_KIND != 0
 in float vDepth;
+#endif
 out vec4 outColor;
 void main() {
+#if WHITE
+  vec4 c = texture(uTexture, vUv);
+#else
   // The highlight joins the lit colour before the texture modulates it, so a lit texture never
   // washes out to white: under the maze's full-white ambient light walls show as painted.
   vec4 lit = vec4(min(vColor.rgb + vSpecular, vec3(1.0)), vColor.a);
   vec4 c = texture(uTexture, vUv) * lit;
-#if FOG_MODE != 0
-  float keep = 1.0;
-#if FOG_MODE == 3
-  keep = uFogParams.y > uFogParams.x ? (uFogParams.y - vDepth) / (uFogParams.y - uFogParams.x)
-                                     : (vDepth < uFogParams.x ? 1.0 : 0.0);
-#elif FOG_MODE == 1
-  keep = exp(-uFogParams.z * vDepth);
+#endif
+#if FOG_KIND != 0
+#if FOG_KIND == 3
+  float keep = vKeep;
+#elif FOG_KIND == 4
+  float keep = vDepth < uFogParams.x ? 1.0 : 0.0;  // a ramp that ends where it starts
+#elif FOG_KIND == 1
+  float keep = exp(-uFogParams.z * vDepth);
 #else
   float d = uFogParams.z * vDepth;
-  keep = exp(-d * d);
+  float keep = exp(-d * d);
 #endif
   c.rgb = mix(uFogColor, c.rgb, clamp(keep, 0.0, 1.0));
 #endif
@@ -99,47 +126,92 @@ void main() {
 }  // namespace
 
 SceneProgram::SceneProgram() {
-  // One program per fog mode: the software rasteriser runs every branch of a shader, so the
-  // fragment shader holds only the fog it draws.
-  for (int mode = 0; mode < kFogModes; ++mode) {
-    const std::string head = "#version 330 core\n#define FOG_MODE " + std::to_string(mode) + "\n";
-    Variant& v = variants_[mode];
-    v.program =
-        CompileProgram((head + kVertex).c_str(), (head + kFragment).c_str(), "scene shader");
-    auto loc = [&v](const char* name) { return glGetUniformLocation(v.program, name); };
-    v.viewProj = loc("uViewProj");
-    v.view = loc("uView");
-    v.eye = loc("uEye");
-    v.lighting = loc("uLighting");
-    v.ambient = loc("uAmbient");
-    v.lightCount = loc("uLightCount");
-    v.lightType = loc("uLightType");
-    v.lightPos = loc("uLightPos");
-    v.lightDir = loc("uLightDir");
-    v.lightColor = loc("uLightColor");
-    v.fogColor = loc("uFogColor");
-    v.fogParams = loc("uFogParams");
-    v.sampler = loc("uTexture");
-    v.model = loc("uModel");
-    v.givenNormal = loc("uGivenNormal");
-    v.faceNormal = loc("uFaceNormal");
-  }
+  Compile(variants_[0], 0, false);  // a driver that rejects the shaders fails here, at once
 }
 
-void SceneProgram::SetModel(const ModelTransform& t) {
-  glUniformMatrix4fv(current_->model, 1, GL_FALSE, t.model.data());
-  glUniformMatrix3fv(current_->givenNormal, 1, GL_FALSE, t.givenNormal.data());
-  glUniformMatrix3fv(current_->faceNormal, 1, GL_FALSE, t.faceNormal.data());
+void SceneProgram::Compile(Variant& v, int fogKind, bool white) {
+  const std::string head = "#version 330 core\n#define FOG_KIND " + std::to_string(fogKind) +
+                           "\n#define WHITE " + (white ? "1" : "0") + "\n";
+  v.program = CompileProgram((head + kVertex).c_str(), (head + kFragment).c_str(), "scene shader");
+  auto loc = [&v](const char* name) { return glGetUniformLocation(v.program, name); };
+  v.viewProj = loc("uViewProj");
+  v.view = loc("uView");
+  v.eye = loc("uEye");
+  v.lighting = loc("uLighting");
+  v.ambient = loc("uAmbient");
+  v.lightCount = loc("uLightCount");
+  v.lightType = loc("uLightType");
+  v.lightPos = loc("uLightPos");
+  v.lightDir = loc("uLightDir");
+  v.lightColor = loc("uLightColor");
+  v.fogColor = loc("uFogColor");
+  v.fogParams = loc("uFogParams");
+  v.sampler = loc("uTexture");
+  v.model = loc("uModel");
+  v.givenNormal = loc("uGivenNormal");
+  v.faceNormal = loc("uFaceNormal");
 }
 
 SceneProgram::~SceneProgram() {
-  for (const Variant& v : variants_) glDeleteProgram(v.program);
+  for (const Variant& v : variants_)
+    if (v.program) glDeleteProgram(v.program);
+}
+
+int SceneProgram::FogKind(const SceneUniforms& u) {
+  if (u.fogMode == 3) return u.fogEnd > u.fogStart ? 3 : 4;
+  return u.fogMode >= 0 && u.fogMode < 3 ? u.fogMode : 0;
+}
+
+bool SceneProgram::LightsToWhite(const SceneUniforms& u) {
+  if (!u.lighting) return true;  // the vertex colour is drawn as it is
+  // Lights only add when none is negative, so an ambient sum of full white saturates every
+  // white vertex whatever the other lights do.
+  for (int i = 0; i < u.lightCount && i < SceneUniforms::kMaxLights; ++i)
+    for (float c : u.lights[i].color)
+      if (c < 0) return false;
+  return u.ambient[0] >= 1 && u.ambient[1] >= 1 && u.ambient[2] >= 1;
 }
 
 void SceneProgram::Use(const SceneUniforms& u) {
-  current_ = &variants_[u.fogMode >= 0 && u.fogMode < kFogModes ? u.fogMode : 0];
-  const Variant& v = *current_;
+  frame_ = u;
+  ++frameSerial_;
+  fogKind_ = FogKind(u);
+  lightsToWhite_ = LightsToWhite(u);
+  current_ = nullptr;
+  model_ = ModelTransform::Identity();
+  ++modelSerial_;
+  Select(false);
+}
+
+void SceneProgram::SelectWhite(bool whiteVertices) {
+  Select(whiteVertices && lightsToWhite_);
+}
+
+void SceneProgram::Select(bool white) {
+  Variant& v = variants_[fogKind_ * 2 + (white ? 1 : 0)];
+  if (&v == current_) return;
+  if (!v.program) Compile(v, fogKind_, white);
   glUseProgram(v.program);
+  current_ = &v;
+  if (v.frameSerial != frameSerial_) UploadFrame(v);
+  if (v.modelSerial != modelSerial_) UploadModel(v);
+}
+
+void SceneProgram::SetModel(const ModelTransform& t) {
+  model_ = t;
+  ++modelSerial_;
+  if (current_) UploadModel(*current_);
+}
+
+void SceneProgram::UploadModel(Variant& v) {
+  glUniformMatrix4fv(v.model, 1, GL_FALSE, model_.model.data());
+  glUniformMatrix3fv(v.givenNormal, 1, GL_FALSE, model_.givenNormal.data());
+  glUniformMatrix3fv(v.faceNormal, 1, GL_FALSE, model_.faceNormal.data());
+  v.modelSerial = modelSerial_;
+}
+
+void SceneProgram::UploadFrame(Variant& v) {
+  const SceneUniforms& u = frame_;
   glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, u.viewProj.data());
   glUniformMatrix4fv(v.view, 1, GL_FALSE, u.view.data());
   glUniform3fv(v.eye, 1, u.eye);
@@ -167,7 +239,7 @@ void SceneProgram::Use(const SceneUniforms& u) {
   glUniform3fv(v.fogColor, 1, u.fogColor);
   glUniform3f(v.fogParams, u.fogStart, u.fogEnd, u.fogDensity);
   glUniform1i(v.sampler, 0);
-  SetModel(ModelTransform::Identity());
+  v.frameSerial = frameSerial_;
 }
 
 void SceneProgram::UploadVertices(uint32_t& vao, uint32_t& vbo,

@@ -1,15 +1,18 @@
-// The one shader program the scene is drawn with: Gouraud lighting per vertex (ambient plus the
-// diffuse of point and directional lights, clamped, and a specular highlight from the vertex's
-// material), the texture modulated by it, and fog per pixel on the eye-space depth.
+// The shader the scene is drawn with: Gouraud lighting per vertex (ambient plus the diffuse of
+// point and directional lights, clamped, and a specular highlight from the vertex's material),
+// the texture modulated by it, and fog on the eye-space depth. A software rasteriser pays for
+// every instruction of every pixel, so each fog kind has its own program, and triangles whose
+// vertices all light to full white have one that only samples the texture.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/mesh_buffers.h"
+
 namespace gm::plat {
 
-struct ModelTransform;
 struct GLVertex;
 
 struct LightUniform {
@@ -38,7 +41,12 @@ class SceneProgram {
   ~SceneProgram();
   SceneProgram(const SceneProgram&) = delete;
   SceneProgram& operator=(const SceneProgram&) = delete;
-  void Use(const SceneUniforms& u);  // also sets the identity model transform
+  // Starts a frame with the general program and the identity model transform.
+  void Use(const SceneUniforms& u);
+  // Picks the program for the triangles drawn next: whiteVertices says every one of their
+  // vertices has an opaque white colour (the texture-only program is taken when the frame's
+  // lights turn such vertices full white).
+  void SelectWhite(bool whiteVertices);
   // The transform of the triangles drawn next (world-space ones: the identity).
   void SetModel(const ModelTransform& t);
   // Binds the vertex layout of GLVertex to the bound array buffer in the bound vertex array.
@@ -47,14 +55,27 @@ class SceneProgram {
   static void UploadVertices(uint32_t& vao, uint32_t& vbo, const std::vector<GLVertex>& vertices);
 
  private:
-  static constexpr int kFogModes = 4;  // none, exponential, squared exponential, linear
+  // none, exponential, squared exponential, linear ramp, linear with its end at its start
+  static constexpr int kFogKinds = 5;
   struct Variant {
-    uint32_t program = 0;
+    uint32_t program = 0;  // compiled on first use
     int viewProj, view, eye, lighting, ambient, lightCount, lightType, lightPos, lightDir,
         lightColor, fogColor, fogParams, sampler, model, givenNormal, faceNormal;
+    uint64_t frameSerial = 0, modelSerial = 0;  // what its uniforms hold
   };
-  Variant variants_[kFogModes];
-  const Variant* current_ = &variants_[0];
+  static int FogKind(const SceneUniforms& u);
+  static bool LightsToWhite(const SceneUniforms& u);
+  static void Compile(Variant& v, int fogKind, bool white);
+  void Select(bool white);
+  void UploadFrame(Variant& v);
+  void UploadModel(Variant& v);
+  Variant variants_[kFogKinds * 2];  // [fog kind * 2 + white]
+  Variant* current_ = nullptr;
+  SceneUniforms frame_;
+  ModelTransform model_;
+  uint64_t frameSerial_ = 0, modelSerial_ = 0;
+  int fogKind_ = 0;
+  bool lightsToWhite_ = false;
 };
 
 }  // namespace gm::plat

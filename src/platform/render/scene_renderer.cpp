@@ -130,6 +130,7 @@ void SceneRenderer::DrawStream(const std::vector<std::pair<uint32_t, std::vector
   size_t total = 0;
   for (const auto& r : runs) total += r.second.size();
   if (total == 0) return;
+  program_->SelectWhite(false);
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(GLVertex)), nullptr,
@@ -202,6 +203,7 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
         vertices += count;
       }
       if (runs == 0) continue;
+      program_->SelectWhite(r.white);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(r.texture));
       glMultiDrawArrays(GL_TRIANGLES, firsts, counts, runs);
       ++stats.drawCalls;
@@ -237,6 +239,7 @@ void SceneRenderer::Draw(const FramePtr& root, const RenderParams& p, Device::St
         transformSet = true;
         glBindVertexArray(b.vao);
         for (const auto& r : b.ranges) {
+          program_->SelectWhite(r.white);
           glBindTexture(GL_TEXTURE_2D, textures_.Get(r.texture));
           glDrawArrays(GL_TRIANGLES, r.first, r.count);
           ++stats.drawCalls;

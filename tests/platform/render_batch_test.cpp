@@ -49,6 +49,18 @@ TEST_P(RenderBatch, MergedFramesShowTheirChangesOnTheNextFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Siblings, RenderBatch, ::testing::Values(0, 40000));
 
+// Of two identical triangles the one drawn later paints over the other (the depth test passes on
+// equal), also once both are merged and only one of them is drawn.
+TEST(RenderBatchMerged, OfTwoIdenticalSquaresTheLaterShows) {
+  Display d(64, 64);
+  d.AddFrameWith(d.Square(-1, 1, 10, 1, 0, 0));
+  d.AddFrameWith(d.Square(-1, 1, 10, 0, 1, 0));
+  EXPECT_TRUE(Near(d.At(d.Frame(), 32, 32), 0x00FF00));
+  Settle(d);
+  EXPECT_TRUE(Near(d.At(d.Frame(), 32, 32), 0x00FF00));
+  EXPECT_EQ(d.device->LastFrameStats().triangles, 2);
+}
+
 // A moving frame is drawn from its mesh's own buffer under its transform: it looks as it did
 // merged (transformed on the CPU), under a point light, scaled unevenly and turned, with normals
 // from the faces' winding and normals the mesh gives.
@@ -278,6 +290,19 @@ TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTrianglesAndTexturesAreReadOncePe
   EXPECT_EQ(mergedAndMoving(block, merged, all), 0);
   EXPECT_EQ(merged, 8);
   EXPECT_EQ(all, 18);
+
+  // Two blocks side by side along z, seen from beyond their +x sides: where they meet, each
+  // block's face repeats the other's exactly, and merged only one of each is drawn.
+  FramePtr pair = d.d3drm->CreateFrame(nullptr);
+  pair->AddLight(d.ambient);
+  pair->AddChild(d.camera);
+  MazeBuilder(*d.d3drm, pair, tex).Build({"XX"});
+  d.camera->SetPosition(pair.get(), 200, 25, 30);
+  d.camera->SetOrientation(pair.get(), -1, 0, 0, 0, 1, 0);
+  d.scene = pair;
+  EXPECT_EQ(mergedAndMoving(pair, merged, all), 0);
+  EXPECT_EQ(merged, 14);  // 16 with both copies of the face between them
+  EXPECT_EQ(all, 36);
   fs::remove_all(dir);
 }
 

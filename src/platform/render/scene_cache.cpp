@@ -3,8 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/render/scene_program.h"
 
@@ -503,6 +506,39 @@ int FacingOf(const GLVertex* v, float& plane) {
   return SceneChunk::kFacings - 1;
 }
 
+// Triangles of a chunk that another one drawn after them repeats exactly (the same three
+// positions in the same order), such as the two faces where two wall blocks meet. The later one
+// lands on the same pixels at the same depth and, the depth test passing on equal, paints over
+// every pixel the earlier one painted, so the earlier one is left out: a software rasteriser
+// would otherwise shade those pixels twice. Drawing order within a chunk is by range, then by
+// facing run and plane, both the same for identical triangles, then by buffer order: the
+// last of a set in group and buffer order is the one drawn last.
+std::vector<std::vector<char>> RepeatedTriangles(const WorldGeometry& geo) {
+  using Key = std::array<uint32_t, 9>;
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = 1469598103934665603ull;
+      for (uint32_t v : k) h = (h ^ v) * 1099511628211ull;
+      return h;
+    }
+  };
+  std::vector<std::vector<char>> repeated(geo.groups.size());
+  std::unordered_map<Key, std::pair<size_t, size_t>, KeyHash> last;
+  for (size_t g = 0; g < geo.groups.size(); ++g) {
+    const auto& v = geo.groups[g].vertices;
+    repeated[g].assign(v.size() / 3, 0);
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+      Key key;
+      for (int k = 0; k < 9; ++k) std::memcpy(&key[k], &v[i + k / 3].position[k % 3], 4);
+      auto [it, added] = last.try_emplace(key, g, i / 3);
+      if (added) continue;
+      repeated[it->second.first][it->second.second] = 1;
+      it->second = {g, i / 3};
+    }
+  }
+  return repeated;
+}
+
 }  // namespace
 
 void SceneCache::UploadChunk(SceneChunk& c) {
@@ -518,10 +554,13 @@ void SceneCache::UploadChunk(SceneChunk& c) {
     size_t at;
   };
   std::vector<Tri> runs[SceneChunk::kFacings];
-  for (auto& g : geo.groups) {
+  const std::vector<std::vector<char>> repeated = RepeatedTriangles(geo);
+  for (size_t gi = 0; gi < geo.groups.size(); ++gi) {
+    const TriangleGroup& g = geo.groups[gi];
     if (g.vertices.empty()) continue;
     for (auto& run : runs) run.clear();
     for (size_t i = 0; i + 2 < g.vertices.size(); i += 3) {
+      if (repeated[gi][i / 3]) continue;
       float plane = 0;
       runs[FacingOf(&g.vertices[i], plane)].push_back({plane, i});
     }

@@ -277,30 +277,25 @@ TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTrianglesAndTexturesAreReadOncePe
     int merged = 0, all = 0;
     EXPECT_EQ(mergedAndMoving(d.scene, merged, all), 0) << "turn " << turn;
   }
-  // One wall block seen from beyond its +x side at eye height: of its eighteen triangles the top
-  // and the four faces' sides turned away are left out.
-  FramePtr block = d.d3drm->CreateFrame(nullptr);
-  block->AddLight(d.ambient);
-  block->AddChild(d.camera);
-  MazeBuilder(*d.d3drm, block, tex).Build({"X"});
-  d.camera->SetPosition(block.get(), 200, 25, 30);
-  d.camera->SetOrientation(block.get(), -1, 0, 0, 0, 1, 0);
-  d.scene = block;
+  // Wall blocks alone in a scene, seen from beyond their +x sides at eye height.
+  auto blocksFromPlusX = [&](const std::vector<std::string>& rows, int& merged, int& all) {
+    FramePtr blocks = d.d3drm->CreateFrame(nullptr);
+    blocks->AddLight(d.ambient);
+    blocks->AddChild(d.camera);
+    MazeBuilder(*d.d3drm, blocks, tex).Build(rows);
+    d.camera->SetPosition(blocks.get(), 200, 25, 30);
+    d.camera->SetOrientation(blocks.get(), -1, 0, 0, 0, 1, 0);
+    d.scene = blocks;
+    return mergedAndMoving(blocks, merged, all);
+  };
+  // Of one block's eighteen triangles the top and the four faces' sides turned away are left out.
   int merged = 0, all = 0;
-  EXPECT_EQ(mergedAndMoving(block, merged, all), 0);
+  EXPECT_EQ(blocksFromPlusX({"X"}, merged, all), 0);
   EXPECT_EQ(merged, 8);
   EXPECT_EQ(all, 18);
-
-  // Two blocks side by side along z, seen from beyond their +x sides: where they meet, each
-  // block's face repeats the other's exactly, and merged only one of each is drawn.
-  FramePtr pair = d.d3drm->CreateFrame(nullptr);
-  pair->AddLight(d.ambient);
-  pair->AddChild(d.camera);
-  MazeBuilder(*d.d3drm, pair, tex).Build({"XX"});
-  d.camera->SetPosition(pair.get(), 200, 25, 30);
-  d.camera->SetOrientation(pair.get(), -1, 0, 0, 0, 1, 0);
-  d.scene = pair;
-  EXPECT_EQ(mergedAndMoving(pair, merged, all), 0);
+  // Two blocks side by side along z: where they meet, each block's face repeats the other's
+  // exactly, and merged only one of each is drawn.
+  EXPECT_EQ(blocksFromPlusX({"XX"}, merged, all), 0);
   EXPECT_EQ(merged, 14);  // 16 with both copies of the face between them
   EXPECT_EQ(all, 36);
   fs::remove_all(dir);

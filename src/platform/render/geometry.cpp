@@ -130,19 +130,4 @@ void AppendMeshGeometry(const Mesh& mesh, const Matrix4& world, float alpha, Wor
   }
 }
 
-void TransformedBox(const Mesh& mesh, const Matrix4& world, Vec3& min, Vec3& max) {
-  Vec3 lo, hi;
-  mesh.GetBox(lo, hi);
-  for (int i = 0; i < 8; ++i) {
-    Vec3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-    Vec3 w = Transform(world, c);
-    if (i == 0) {
-      min = max = w;
-    } else {
-      min = {std::min(min.x, w.x), std::min(min.y, w.y), std::min(min.z, w.z)};
-      max = {std::max(max.x, w.x), std::max(max.y, w.y), std::max(max.z, w.z)};
-    }
-  }
-}
-
 }  // namespace gm::plat

@@ -39,9 +39,6 @@ struct WorldGeometry {
 // Appends a mesh's triangles transformed by world. alpha < 0: no override (the faces' own).
 void AppendMeshGeometry(const Mesh& mesh, const Matrix4& world, float alpha, WorldGeometry& out);
 
-// World-space box of a mesh's vertices under a transform (the eight corners of its own box).
-void TransformedBox(const Mesh& mesh, const Matrix4& world, Vec3& min, Vec3& max);
-
 // True when any face of the mesh would be drawn translucent with that alpha override.
 bool MeshIsTranslucent(const Mesh& mesh, float alpha);
 

@@ -3,7 +3,6 @@
 // grow with its mesh's face count, and thousands of frames showing one mesh share its buffer.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -51,16 +50,6 @@ class MeshBuffers {
   };
   static void Free(MeshBuffer& b);
   std::unordered_map<Key, MeshBuffer, KeyHash> buffers_;
-};
-
-// The transforms a frame's triangles are drawn with: its world matrix, the matrix for normals the
-// mesh gives (the world matrix's linear part) and the one for normals taken from a triangle's
-// winding (its cofactor matrix, which maps the cross product of two edges as the edges move).
-struct ModelTransform {
-  std::array<float, 16> model{};
-  std::array<float, 9> givenNormal{}, faceNormal{};
-  static ModelTransform Of(const Matrix4& world);
-  static const ModelTransform& Identity();
 };
 
 }  // namespace gm::plat

@@ -15,17 +15,6 @@ namespace gm::plat {
 
 namespace {
 
-Matrix4 Mul(const Matrix4& a, const Matrix4& b) {
-  Matrix4 r;
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a.m[i * 4 + k] * b.m[k * 4 + j];
-      r.m[i * 4 + j] = s;
-    }
-  return r;
-}
-
 uint64_t ChunkKey(const Vec3& min, const Vec3& max) {
   auto cell = [](float lo, float hi) {
     double c = std::floor((static_cast<double>(lo) + hi) * 0.5 / SceneCache::kChunkSize);
@@ -57,6 +46,13 @@ void TransformBox(const Matrix4& w, Vec3& lo, Vec3& hi) {
 void Grow(Vec3& min, Vec3& max, const Vec3& lo, const Vec3& hi) {
   min = {std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
   max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
+}
+
+// Whether any of a node's meshes changed since it last read them.
+bool MeshesChanged(const SceneNode& n) {
+  for (size_t k = 0; k < n.meshes.size(); ++k)
+    if (n.meshes[k]->changeStamp != n.meshStamps[k]) return true;
+  return false;
 }
 
 // Removes list[at] by moving the last node into its place (and telling it its new index).
@@ -118,7 +114,7 @@ void SceneCache::Sync() {
 void SceneCache::ResolveTurn(SceneNode& n) {
   if (!n.turnPending) return;
   n.turnPending = false;
-  n.world = Mul(n.frame->GetLocalTransform(), *n.parentWorld);
+  n.world = n.frame->GetLocalTransform() * *n.parentWorld;
   MeasureNode(n);
   n.geometry.reset();
 }
@@ -279,7 +275,7 @@ void SceneCache::MeasureNode(SceneNode& n) {
 
 bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
                          float parentAlpha, bool& contentsChanged) {
-  Matrix4 world = Mul(f.GetLocalTransform(), parentWorld);
+  Matrix4 world = f.GetLocalTransform() * parentWorld;
   float alpha = f.HasAlphaOverride() ? std::clamp(f.OverrideAlpha(), 0.0f, 1.0f) : parentAlpha;
   bool moved = std::memcmp(&world, &n.world, sizeof world) != 0 || alpha != n.alpha;
   n.world = world;
@@ -449,10 +445,7 @@ void SceneCache::Detach(SceneNode& n) {
 void SceneCache::CheckChunkMeshes(SceneChunk& c) {
   for (size_t i = 0; i < c.members.size();) {
     SceneNode* n = c.members[i];
-    bool changed = false;
-    for (size_t k = 0; !changed && k < n->meshes.size(); ++k)
-      changed = n->meshes[k]->changeStamp != n->meshStamps[k];
-    if (!changed) {
+    if (!MeshesChanged(*n)) {
       ++i;
       continue;
     }
@@ -466,10 +459,7 @@ void SceneCache::CheckChunkMeshes(SceneChunk& c) {
 }
 
 void SceneCache::UpdateDynamicBounds(SceneNode& n) {
-  bool stale = false;
-  for (size_t k = 0; !stale && k < n.meshes.size(); ++k)
-    stale = n.meshes[k]->changeStamp != n.meshStamps[k];
-  if (!stale) return;
+  if (!MeshesChanged(n)) return;
   for (size_t k = 0; k < n.meshes.size(); ++k) n.meshStamps[k] = n.meshes[k]->changeStamp;
   ResolveTurn(n);
   MeasureNode(n);

@@ -109,9 +109,8 @@ class SceneCache {
   void Sync();
   uint64_t Pass() const { return pass_; }
   std::vector<SceneChunk>& Chunks() { return chunks_; }
-  const std::vector<SceneNode*>& Dynamic() const { return dynamic_; }
-  // The dynamic frames whose cell may be in view (test is the box test), in the order of
-  // Dynamic(). Bounds of nodes whose meshes changed are measured first.
+  // The dynamic frames whose cell may be in view (test is the box test), in the order they
+  // became dynamic. Bounds of nodes whose meshes changed are measured first.
   template <typename BoxTest>
   void DynamicInView(const BoxTest& test, std::vector<SceneNode*>& out);
   const std::vector<SceneNode*>& LightNodes() const { return lightNodes_; }

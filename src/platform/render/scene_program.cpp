@@ -7,7 +7,6 @@
 
 #include "platform/gl/gl_program.h"
 #include "platform/render/geometry.h"
-#include "platform/render/mesh_buffers.h"
 
 namespace gm::plat {
 
@@ -124,6 +123,26 @@ void main() {
 )";
 
 }  // namespace
+
+ModelTransform ModelTransform::Of(const Matrix4& world) {
+  ModelTransform t;
+  std::copy(world.m.begin(), world.m.end(), t.model.begin());
+  auto a = [&](int r, int c) { return world.m[r * 4 + c]; };
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) t.givenNormal[r * 3 + c] = a(r, c);
+  // Cofactors: entry (r, c) is the signed minor without row r and column c.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const int r0 = (r + 1) % 3, r1 = (r + 2) % 3, c0 = (c + 1) % 3, c1 = (c + 2) % 3;
+      t.faceNormal[r * 3 + c] = a(r0, c0) * a(r1, c1) - a(r0, c1) * a(r1, c0);
+    }
+  return t;
+}
+
+const ModelTransform& ModelTransform::Identity() {
+  static const ModelTransform identity = Of(Matrix4::Identity());
+  return identity;
+}
 
 SceneProgram::SceneProgram() {
   Compile(variants_[0], 0, false);  // a driver that rejects the shaders fails here, at once

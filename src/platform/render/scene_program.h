@@ -9,11 +9,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/mesh_buffers.h"
+#include "platform/scene/scene.h"
 
 namespace gm::plat {
 
 struct GLVertex;
+
+// The transforms a frame's triangles are drawn with: its world matrix, the matrix for normals the
+// mesh gives (the world matrix's linear part) and the one for normals taken from a triangle's
+// winding (its cofactor matrix, which maps the cross product of two edges as the edges move).
+struct ModelTransform {
+  std::array<float, 16> model{};
+  std::array<float, 9> givenNormal{}, faceNormal{};
+  static ModelTransform Of(const Matrix4& world);
+  static const ModelTransform& Identity();
+};
 
 struct LightUniform {
   int type = 0;  // 0 point, 1 directional

@@ -264,22 +264,23 @@ int main(int argc, char** argv) {
       float c = 60.0f * ((size / 2) | 1) + 30;
       s.camera->SetPosition(s.root.get(), c, 25, c);
     };
+    const std::vector<std::string> smallRows = test::MakeMaze(20, 7);
     Bench::Scene small = bench.MakeScene();
-    test::MazeBuilder(*bench.rm, small.root, tex).Build(test::MakeMaze(20, 7));
+    test::MazeBuilder(*bench.rm, small.root, tex).Build(smallRows);
     standAtCentre(small, 20);
     Result s = bench.Run(small, true);
     shoot(bench, "small.png");
 
     Bench::Scene big = bench.MakeScene();
     auto t0 = std::chrono::steady_clock::now();
-    test::MazeBuilder(*bench.rm, big.root, tex).Build(test::MakeMaze(546, 7));
+    const std::vector<std::string> bigRows = test::MakeMaze(546, 7);
+    test::MazeBuilder(*bench.rm, big.root, tex).Build(bigRows);
     standAtCentre(big, 546);
     double buildS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     Result b = bench.Run(big, true);
     shoot(bench, "big.png");
 
     // The game's moving things on the big map.
-    const std::vector<std::string> bigRows = test::MakeMaze(546, 7);
     MovingThings things(*bench.rm, big.root, bigRows, LoadAppMesh(*bench.rm, "coin.x"));
     things.AddGhosts(*bench.rm, 546);
     Result still = bench.Run(big, true);
@@ -287,7 +288,6 @@ int main(int argc, char** argv) {
     shoot(bench, "big_moving.png");
 
     // The small maze with spinning coins: the game's coin, then one of 100 000 faces.
-    const std::vector<std::string> smallRows = test::MakeMaze(20, 7);
     Result coinCpu, heavyCpu;
     for (bool heavy : {false, true}) {
       Bench::Scene scene = bench.MakeScene();

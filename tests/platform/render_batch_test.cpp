@@ -119,9 +119,6 @@ TEST(RenderBatchMoving, AFrameTurningInPlaceShowsEveryTurn) {
   EXPECT_TRUE(Near(d.At(px, 32, 32), 0x000000));
 }
 
-// Two caches read one scene: the whole scene, and a group frame of it rendered on its own. Each
-// sees every change, also changes the other has already read, and a frame changed and then
-// removed before the next frame.
 // Moving frames are filed by where they are and only those filed in view are looked at. Seen by
 // two caches of one scene: a frame that moves to another place (and back) is drawn there, the one
 // left behind in its old place still is, one whose mesh grows into view while it stands out of
@@ -136,16 +133,10 @@ TEST(RenderBatchShared, MovingFramesAreDrawnWhereverTheyGo) {
   b->AddVisual(d.Square(-1, 1, 10, 0, 1, 0));
   a->SetPosition(d.scene.get(), -3, 0, 0);
   b->SetPosition(d.scene.get(), -3, 3, 0);
-  auto frameOf = [&](const FramePtr& root) {
-    d.viewport->Clear(rm::CLEAR_TARGET | rm::CLEAR_ZBUFFER);
-    d.viewport->Render(root);
-    d.device->Update();
-    return d.back->ReadPixels();
-  };
   // Each cache sees the expected colours at the given pixels.
   auto expect = [&](const char* step, std::initializer_list<std::tuple<int, int, uint32_t>> want) {
     for (const FramePtr& root : {d.scene, group}) {
-      auto px = frameOf(root);
+      auto px = d.Frame(root);
       for (auto [x, y, rgb] : want)
         EXPECT_TRUE(Near(d.At(px, x, y), rgb))
             << step << (root == group ? " group" : " scene") << " at " << x << "," << y;
@@ -176,6 +167,9 @@ TEST(RenderBatchShared, MovingFramesAreDrawnWhereverTheyGo) {
   expect("deleted", {{32, 32, 0xFF0000}, {13, 13, 0x000000}});
 }
 
+// Two caches read one scene: the whole scene, and a group frame of it rendered on its own. Each
+// sees every change, also changes the other has already read, and a frame changed and then
+// removed before the next frame.
 TEST(RenderBatchShared, TwoCachesOfOneSceneEachSeeEveryChange) {
   Display d(64, 64);
   FramePtr group = d.d3drm->CreateFrame(d.scene);
@@ -187,18 +181,12 @@ TEST(RenderBatchShared, TwoCachesOfOneSceneEachSeeEveryChange) {
   right->AddVisual(green);
   left->SetPosition(d.scene.get(), -3, 0, 0);
   right->SetPosition(d.scene.get(), 3, 0, 0);
-  auto frameOf = [&](const FramePtr& root) {
-    d.viewport->Clear(rm::CLEAR_TARGET | rm::CLEAR_ZBUFFER);
-    d.viewport->Render(root);
-    d.device->Update();
-    return d.back->ReadPixels();
-  };
   for (int i = 0; i < 100; ++i) {
-    frameOf(d.scene);
-    frameOf(group);
+    d.Frame(d.scene);
+    d.Frame(group);
   }
   for (const FramePtr& root : {d.scene, group}) {
-    auto px = frameOf(root);
+    auto px = d.Frame(root);
     SCOPED_TRACE(root == group ? "group" : "scene");
     EXPECT_TRUE(Near(d.At(px, 13, 32), 0xFF0000));
     EXPECT_TRUE(Near(d.At(px, 51, 32), 0x00FF00));
@@ -207,7 +195,7 @@ TEST(RenderBatchShared, TwoCachesOfOneSceneEachSeeEveryChange) {
   // Read by the group's cache first, then by the scene's.
   left->SetPosition(d.scene.get(), 0, 0, 0);
   for (const FramePtr& root : {group, d.scene}) {
-    auto px = frameOf(root);
+    auto px = d.Frame(root);
     SCOPED_TRACE(root == group ? "group" : "scene");
     EXPECT_TRUE(Near(d.At(px, 13, 32), 0x000000));
     EXPECT_TRUE(Near(d.At(px, 32, 32), 0xFF0000));
@@ -220,7 +208,7 @@ TEST(RenderBatchShared, TwoCachesOfOneSceneEachSeeEveryChange) {
   again->AddVisual(green);
   again->SetPosition(d.scene.get(), -3, 0, 0);
   for (const FramePtr& root : {d.scene, group}) {
-    auto px = frameOf(root);
+    auto px = d.Frame(root);
     SCOPED_TRACE(root == group ? "group" : "scene");
     EXPECT_TRUE(Near(d.At(px, 51, 32), 0x000000));
     EXPECT_TRUE(Near(d.At(px, 32, 13), 0x000000));

@@ -67,10 +67,11 @@ struct Display {
     primary.reset();
     dd.reset();
   }
-  // One frame into the back buffer; returns its pixels (0x00RRGGBB, top row first).
-  std::vector<uint32_t> Frame() {
+  // One frame of root (the scene when null) into the back buffer; returns its pixels
+  // (0x00RRGGBB, top row first).
+  std::vector<uint32_t> Frame(const FramePtr& root = nullptr) {
     viewport->Clear(rm::CLEAR_TARGET | rm::CLEAR_ZBUFFER);
-    viewport->Render(scene);
+    viewport->Render(root ? root : scene);
     device->Update();
     return back->ReadPixels();
   }

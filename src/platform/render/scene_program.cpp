@@ -32,8 +32,10 @@ uniform int uLightType[8];
 uniform vec3 uLightPos[8];
 uniform vec3 uLightDir[8];
 uniform vec3 uLightColor[8];
+#if !WHITE
 out vec4 vColor;
 out vec3 vSpecular;
+#endif
 out vec2 vUv;
 #if FOG_KIND == 3
 uniform vec3 uFogParams;
@@ -52,12 +54,7 @@ void main() {
   vDepth = (uView * world).z;
 #endif
   vUv = aUv;
-#if WHITE
-  // Only the texture is drawn: the caller knows every vertex lights to full white.
-  vColor = vec4(1.0);
-  vSpecular = vec3(0.0);
-  return;
-#endif
+#if !WHITE  // else only the texture is drawn: the caller knows every vertex lights to full white
   if (!uLighting) {
     vColor = aColor;
     vSpecular = vec3(0.0);
@@ -78,6 +75,7 @@ void main() {
   }
   vColor = vec4(min(aColor.rgb * diffuse + aEmissive, vec3(1.0)), aColor.a);
   vSpecular = min(aSpecular.rgb * highlight, vec3(1.0));
+#endif
 }
 )";
 

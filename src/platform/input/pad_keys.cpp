@@ -8,66 +8,50 @@ namespace gm::plat {
 
 namespace {
 
-constexpr const char* kButtonNames[] = {
-    "a",
-    "b",
-    "x",
-    "y",
-    "back",
-    "guide",
-    "start",
-    "leftstick",
-    "rightstick",
-    "leftshoulder",
-    "rightshoulder",
-    "dpup",
-    "dpdown",
-    "dpleft",
-    "dpright",
+// Each button's mapping name and key (0: the button does nothing), in PadButton's order.
+struct ButtonRow {
+  const char* name;
+  int key;
 };
-constexpr const char* kAxisNames[] = {"leftx",  "lefty",       "rightx",
-                                      "righty", "lefttrigger", "righttrigger"};
-static_assert(std::size(kButtonNames) == static_cast<size_t>(PadButton::Count));
-static_assert(std::size(kAxisNames) == static_cast<size_t>(PadAxis::Count));
+constexpr ButtonRow kButtons[] = {
+    {"a", vk::Space},
+    {"b", 0},
+    {"x", 0},
+    {"y", 0},
+    {"back", vk::Escape},
+    {"guide", 0},
+    {"start", vk::Escape},
+    {"leftstick", 0},
+    {"rightstick", 0},
+    {"leftshoulder", vk::PageUp},
+    {"rightshoulder", vk::PageDown},
+    {"dpup", vk::Up},
+    {"dpdown", vk::Down},
+    {"dpleft", vk::Left},
+    {"dpright", vk::Right},
+};
 
-int KeyOfButton(PadButton b) {
-  switch (b) {
-    case PadButton::DpadLeft:
-      return vk::Left;
-    case PadButton::DpadRight:
-      return vk::Right;
-    case PadButton::DpadUp:
-      return vk::Up;
-    case PadButton::DpadDown:
-      return vk::Down;
-    case PadButton::LeftShoulder:
-      return vk::PageUp;
-    case PadButton::RightShoulder:
-      return vk::PageDown;
-    case PadButton::A:
-      return vk::Space;
-    case PadButton::Start:
-    case PadButton::Back:
-      return vk::Escape;
-    default:
-      return 0;
-  }
-}
+// Each axis's mapping name and the keys of its negative and positive halves, in PadAxis's order.
+struct AxisRow {
+  const char* name;
+  int negativeKey, positiveKey;
+};
+constexpr AxisRow kAxes[] = {
+    {"leftx", vk::Left, vk::Right},
+    {"lefty", vk::Up, vk::Down},  // the stick pushed away from the player reads negative
+    {"rightx", 0, 0},
+    {"righty", 0, 0},
+    {"lefttrigger", 0, vk::Z},
+    {"righttrigger", 0, vk::X},
+};
+static_assert(std::size(kButtons) == static_cast<size_t>(PadButton::Count));
+static_assert(std::size(kAxes) == static_cast<size_t>(PadAxis::Count));
 
-// The keys of an axis's negative and positive halves (0: that half does nothing).
-std::pair<int, int> KeysOfAxis(PadAxis a) {
-  switch (a) {
-    case PadAxis::LeftX:
-      return {vk::Left, vk::Right};
-    case PadAxis::LeftY:
-      return {vk::Up, vk::Down};  // the stick pushed away from the player reads negative
-    case PadAxis::LeftTrigger:
-      return {0, vk::Z};
-    case PadAxis::RightTrigger:
-      return {0, vk::X};
-    default:
-      return {0, 0};
-  }
+template <typename Id, typename Row, size_t N>
+std::optional<Id> Named(const Row (&rows)[N], const std::string& name) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == rows[i].name) return static_cast<Id>(i);
+  return std::nullopt;
 }
 
 constexpr int kFirstAxisInput = 100;
@@ -75,15 +59,11 @@ constexpr int kFirstAxisInput = 100;
 }  // namespace
 
 std::optional<PadButton> PadButtonNamed(const std::string& name) {
-  for (size_t i = 0; i < std::size(kButtonNames); ++i)
-    if (name == kButtonNames[i]) return static_cast<PadButton>(i);
-  return std::nullopt;
+  return Named<PadButton>(kButtons, name);
 }
 
 std::optional<PadAxis> PadAxisNamed(const std::string& name) {
-  for (size_t i = 0; i < std::size(kAxisNames); ++i)
-    if (name == kAxisNames[i]) return static_cast<PadAxis>(i);
-  return std::nullopt;
+  return Named<PadAxis>(kAxes, name);
 }
 
 void PadKeys::Set(Input input, int vk, bool down, const PadKeyChange& onChange) {
@@ -99,11 +79,12 @@ void PadKeys::Set(Input input, int vk, bool down, const PadKeyChange& onChange) 
 }
 
 void PadKeys::SetButton(int32_t pad, PadButton button, bool down, const PadKeyChange& onChange) {
-  Set({pad, static_cast<int>(button)}, KeyOfButton(button), down, onChange);
+  const int index = static_cast<int>(button);
+  Set({pad, index}, kButtons[index].key, down, onChange);
 }
 
 void PadKeys::SetAxis(int32_t pad, PadAxis axis, int value, const PadKeyChange& onChange) {
-  const auto [negativeKey, positiveKey] = KeysOfAxis(axis);
+  const AxisRow& row = kAxes[static_cast<int>(axis)];
   const int first = kFirstAxisInput + 2 * static_cast<int>(axis);
   const Input negative{pad, first}, positive{pad, first + 1};
   auto heldNow = [&](const Input& input, int travel) {
@@ -112,10 +93,10 @@ void PadKeys::SetAxis(int32_t pad, PadAxis axis, int value, const PadKeyChange& 
   const bool negativeDown = heldNow(negative, -value);
   const bool positiveDown = heldNow(positive, value);
   // Let go before pressing, so a flick across the middle never holds both halves.
-  if (!negativeDown) Set(negative, negativeKey, false, onChange);
-  if (!positiveDown) Set(positive, positiveKey, false, onChange);
-  if (negativeDown) Set(negative, negativeKey, true, onChange);
-  if (positiveDown) Set(positive, positiveKey, true, onChange);
+  if (!negativeDown) Set(negative, row.negativeKey, false, onChange);
+  if (!positiveDown) Set(positive, row.positiveKey, false, onChange);
+  if (negativeDown) Set(negative, row.negativeKey, true, onChange);
+  if (positiveDown) Set(positive, row.positiveKey, true, onChange);
 }
 
 void PadKeys::Forget(int32_t pad, const PadKeyChange& onChange) {

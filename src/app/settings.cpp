@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <variant>
 
 namespace gm::app {
 
@@ -47,56 +48,51 @@ bool ValidMapName(const std::string& v) {
          v[0] != '.' && v.compare(v.size() - 4, 4, ".mzr") == 0;
 }
 
+// One key of the file and the field it holds: an int within lo..hi, a true/false switch, or the
+// map's file name.
 struct Key {
   const char* section;
   const char* name;
   const char* expected;  // for the problem line
-  bool (*read)(Settings& s, const std::string& value);
-  std::string (*write)(const Settings& s);
+  std::variant<int Settings::*, bool Settings::*, std::string Settings::*> field;
+  int lo = 0, hi = 0;
 };
-
-std::string Bool(bool b) {
-  return b ? "true" : "false";
-}
 
 // Every key, in the order the file lists them.
 const Key kKeys[] = {
-    {"game", "map", "a map file name ending in .mzr",
-     [](Settings& s, const std::string& v) { return ValidMapName(v) ? (s.map = v, true) : false; },
-     [](const Settings& s) { return s.map; }},
-    {"game", "wall_texture", "a texture number 1 to 15",
-     [](Settings& s, const std::string& v) {
-       return ParseInt(v, 1, Settings::kTextureCount, s.wallTexture);
-     },
-     [](const Settings& s) { return std::to_string(s.wallTexture); }},
-    {"game", "floor_texture", "a texture number 1 to 15",
-     [](Settings& s, const std::string& v) {
-       return ParseInt(v, 1, Settings::kTextureCount, s.floorTexture);
-     },
-     [](const Settings& s) { return std::to_string(s.floorTexture); }},
-    {"game", "transparent_ghosts", "true or false",
-     [](Settings& s, const std::string& v) { return ParseBool(v, s.transparentGhosts); },
-     [](const Settings& s) { return Bool(s.transparentGhosts); }},
-    {"game", "skip_splash", "true or false",
-     [](Settings& s, const std::string& v) { return ParseBool(v, s.skipSplash); },
-     [](const Settings& s) { return Bool(s.skipSplash); }},
-    {"window", "width", "a width in pixels, 160 to 16384",
-     [](Settings& s, const std::string& v) {
-       return ParseInt(v, Settings::kMinSide, Settings::kMaxSide, s.windowWidth);
-     },
-     [](const Settings& s) { return std::to_string(s.windowWidth); }},
-    {"window", "height", "a height in pixels, 160 to 16384",
-     [](Settings& s, const std::string& v) {
-       return ParseInt(v, Settings::kMinSide, Settings::kMaxSide, s.windowHeight);
-     },
-     [](const Settings& s) { return std::to_string(s.windowHeight); }},
-    {"window", "full_screen", "true or false",
-     [](Settings& s, const std::string& v) { return ParseBool(v, s.fullScreen); },
-     [](const Settings& s) { return Bool(s.fullScreen); }},
-    {"window", "vsync", "true or false",
-     [](Settings& s, const std::string& v) { return ParseBool(v, s.vsync); },
-     [](const Settings& s) { return Bool(s.vsync); }},
+    {"game", "map", "a map file name ending in .mzr", &Settings::map},
+    {"game", "wall_texture", "a texture number 1 to 15", &Settings::wallTexture, 1,
+     Settings::kTextureCount},
+    {"game", "floor_texture", "a texture number 1 to 15", &Settings::floorTexture, 1,
+     Settings::kTextureCount},
+    {"game", "transparent_ghosts", "true or false", &Settings::transparentGhosts},
+    {"game", "skip_splash", "true or false", &Settings::skipSplash},
+    {"window", "width", "a width in pixels, 160 to 16384", &Settings::windowWidth,
+     Settings::kMinSide, Settings::kMaxSide},
+    {"window", "height", "a height in pixels, 160 to 16384", &Settings::windowHeight,
+     Settings::kMinSide, Settings::kMaxSide},
+    {"window", "full_screen", "true or false", &Settings::fullScreen},
+    {"window", "vsync", "true or false", &Settings::vsync},
 };
+
+// Sets k's field from value; false (s untouched) when the value cannot be used.
+bool ReadValue(const Key& k, Settings& s, const std::string& value) {
+  if (const auto number = std::get_if<int Settings::*>(&k.field))
+    return ParseInt(value, k.lo, k.hi, s.*(*number));
+  if (const auto flag = std::get_if<bool Settings::*>(&k.field))
+    return ParseBool(value, s.*(*flag));
+  if (!ValidMapName(value)) return false;
+  s.*std::get<std::string Settings::*>(k.field) = value;
+  return true;
+}
+
+std::string WriteValue(const Key& k, const Settings& s) {
+  if (const auto number = std::get_if<int Settings::*>(&k.field))
+    return std::to_string(s.*(*number));
+  if (const auto flag = std::get_if<bool Settings::*>(&k.field))
+    return s.*(*flag) ? "true" : "false";
+  return s.*std::get<std::string Settings::*>(k.field);
+}
 
 // A file we did not write whole: NUL bytes or bytes that are neither ASCII nor UTF-8 text.
 bool LooksDamaged(const std::string& text) {
@@ -173,9 +169,9 @@ Settings ParseSettings(const std::string& text, std::vector<std::string>& proble
     const std::string name = Trim(line.substr(0, equals)), value = Trim(line.substr(equals + 1));
     for (const Key& k : kKeys) {
       if (section != k.section || name != k.name) continue;
-      if (!k.read(s, value))
+      if (!ReadValue(k, s, value))
         problems.push_back(where + name + " = " + value + ": expected " + k.expected + "; using " +
-                           k.write(Settings{}));
+                           WriteValue(k, Settings{}));
     }
   }
   return s;
@@ -189,7 +185,7 @@ std::string FormatSettings(const Settings& s) {
       section = k.section;
       out += std::string("\n[") + section + "]\n";
     }
-    out += std::string(k.name) + " = " + k.write(s) + "\n";
+    out += std::string(k.name) + " = " + WriteValue(k, s) + "\n";
   }
   return out;
 }

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/error.h"
+#include "platform/core/output_file.h"
+
 namespace {
 
 // A small, fully specified generator (xorshift64*), so a seed gives the same maze everywhere.
@@ -141,19 +144,24 @@ long WallBlocks(int sx, int sz) {
   return long(sx) * sz - (2 * rooms - 1);
 }
 
-// The largest height that keeps a maze of width sx within the limit, 0 when none does.
-int LargestHeight(int sx) {
+constexpr int kMinSide = 5, kMaxSide = 546;
+
+// The largest side n whose maze walls(n) stays within the limit, 0 when none does.
+template <typename Walls>
+int LargestFitting(Walls walls) {
   int best = 0;
-  for (int sz = 5; sz <= 546; ++sz)
-    if (WallBlocks(sx, sz) <= kMaxWallBlocks) best = sz;
+  for (int n = kMinSide; n <= kMaxSide; ++n)
+    if (walls(n) <= kMaxWallBlocks) best = n;
   return best;
 }
 
+// The largest height that keeps a maze of width sx within the limit, 0 when none does.
+int LargestHeight(int sx) {
+  return LargestFitting([sx](int sz) { return WallBlocks(sx, sz); });
+}
+
 int LargestSquare() {
-  int best = 0;
-  for (int n = 5; n <= 546; ++n)
-    if (WallBlocks(n, n) <= kMaxWallBlocks) best = n;
-  return best;
+  return LargestFitting([](int n) { return WallBlocks(n, n); });
 }
 
 bool WriteAllTo(int fd, const std::string& text, int& err) {
@@ -182,42 +190,28 @@ bool WriteAll(const std::string& path, const std::string& text, std::string& why
   return err == 0;
 }
 
-// Writes text to path through a temporary file in the same folder: every write, the flush to
-// disk and the close are checked, and the rename happens only once all of them succeeded, so
-// path is never left half-written.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& why) {
+// Writes the map to path. A regular file (or a new one) goes through a temporary file renamed
+// into place once complete, so path is never left half-written.
+bool WriteMap(const std::string& path, const std::string& text, std::string& why) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return WriteAll(path, text, why);
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    why = std::strerror(errno);
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (WriteAll(path, text, why)) return true;
+    why = "cannot write " + path + ": " + why;
     return false;
   }
-  const auto fail = [&](int err) {
-    why = std::strerror(err);
-    ::unlink(temp.c_str());
+  try {
+    gm::plat::WriteOutputFile(path, text);
+    return true;
+  } catch (const gm::Error& e) {
+    why = e.what();
     return false;
-  };
-  if (int err = 0; !WriteAllTo(fd, text, err)) {
-    ::close(fd);
-    return fail(err);
   }
-  // mkstemp makes the file private; a map is an ordinary file others may read.
-  if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail(err);
-  }
-  if (::close(fd) != 0) return fail(errno);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
-  return true;
 }
 
 bool ParseSize(const char* text, int& value) {
   char* end = nullptr;
   const long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < 5 || v > 546) return false;
+  if (!*text || *end || v < kMinSide || v > kMaxSide) return false;
   value = int(v);
   return true;
 }
@@ -255,8 +249,8 @@ int main(int argc, char** argv) {
   const std::string text = Write(m);
   std::string why;
   if (argc == 5) {
-    if (!WriteFileAtomically(argv[4], text, why)) {
-      std::fprintf(stderr, "ghostmaze-mazegen: cannot write %s: %s\n", argv[4], why.c_str());
+    if (!WriteMap(argv[4], text, why)) {
+      std::fprintf(stderr, "ghostmaze-mazegen: %s\n", why.c_str());
       return 1;
     }
   } else {

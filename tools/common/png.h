@@ -5,10 +5,11 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "common/raster.h"
 
 namespace gmtools {
 
@@ -52,10 +53,7 @@ inline void WritePng(const std::string& path, int w, int h, int channels,
   Chunk(out, "IHDR", ihdr);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
-  std::ofstream f(path, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-  f.close();
-  if (!f) throw std::runtime_error("cannot write " + path);
+  WriteFile(path, out);
 }
 
 }  // namespace gmtools

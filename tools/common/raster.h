@@ -65,6 +65,7 @@ inline void PutLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 inline void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream f(path, std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  f.close();  // the last bytes reach the file here: a full disk shows up now
   if (!f) throw std::runtime_error("cannot write " + path);
 }
 

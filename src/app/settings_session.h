@@ -26,7 +26,7 @@ class SettingsSession {
   // textures and ghosts, and what is chosen when a round starts is remembered. Call after the
   // menu is hooked up.
   // Vsync follows the setting unless noVsync (the command line's --no-vsync) turns it off.
-  void ApplyTo(frmMain& form, bool windowSize, bool skipSplash, bool noVsync = false);
+  void ApplyTo(frmMain& form, bool windowSize, bool skipSplash, bool noVsync);
 
   // Writes the settings back if they changed (or there was no good file): the menu's choices once
   // a round has started, the window's size and full screen. A failure is one line on stderr.

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <variant>
+
+#include "platform/core/data_file.h"
+#include "platform/core/error.h"
 
 namespace gm::app {
 
@@ -203,22 +205,12 @@ std::string SettingsFolder(const std::string& configDir) {
 Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& problems) {
   std::error_code ec;
   if (!fs::exists(path, ec) && !ec) return Settings{};
-  if (fs::is_directory(path, ec)) {
-    problems.push_back("cannot read it: it is a folder; using the defaults");
-    return Settings{};
-  }
-  std::ifstream f(path, std::ios::binary);
   std::string text;
-  if (f) {
-    char buffer[4096];
-    while (f.read(buffer, sizeof buffer) || f.gcount() > 0) {
-      text.append(buffer, size_t(f.gcount()));
-      if (text.size() > kMaxFileBytes) break;
-    }
-  }
-  if (!f && !f.eof()) {
-    problems.push_back(std::string("cannot read it (") + std::strerror(errno) +
-                       "); using the defaults");
+  try {
+    // A folder, pipe or device in the file's place is refused at once, never waited on.
+    text = plat::ReadDataFileText(path, {kMaxFileBytes, "a settings file"});
+  } catch (const Error& e) {
+    problems.push_back(std::string("cannot read it (") + e.what() + "); using the defaults");
     return Settings{};
   }
   return ParseSettings(text, problems);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,12 @@ TEST(Settings, FilesThatCannotBeReadGiveTheDefaultsAndSaySo) {
 
   fs::create_directories(dir / "folder.ini");
   EXPECT_EQ(ReadSettingsFile((dir / "folder.ini").string(), problems), Settings{});
+  EXPECT_EQ(problems.size(), 1u);
+
+  // A pipe in the file's place is refused at once: reading it would wait for a writer forever.
+  problems.clear();
+  ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+  EXPECT_EQ(ReadSettingsFile((dir / "pipe.ini").string(), problems), Settings{});
   EXPECT_EQ(problems.size(), 1u);
 
   problems.clear();

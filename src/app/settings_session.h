@@ -18,9 +18,6 @@ class SettingsSession {
   // Reads folder/settings.ini; every problem goes to stderr as one line, and the game goes on.
   explicit SettingsSession(const std::string& folder);
 
-  const Settings& Loaded() const { return loaded_; }
-  const std::string& Path() const { return path_; }
-
   // Opens the window at the remembered size (when windowSize) and full screen, skips the splash
   // as remembered (or as skipSplash asks), and hooks the menu: it opens with the remembered map,
   // textures and ghosts, and what is chosen when a round starts is remembered. Call after the

@@ -5,9 +5,10 @@
 
 #include "platform/core/error.h"
 #include "platform/forms/window_impl.h"
-#include "platform/services/key_state.h"
 #include "platform/input/gamepads.h"
+#include "platform/services/key_state.h"
 #include "platform/services/keymap.h"
+#include "platform/services/sdl_services.h"
 #include "platform/services/services.h"
 
 namespace gm::forms {
@@ -228,8 +229,7 @@ constexpr const char* kNoDisplayHint =
     "SDL_VIDEODRIVER=offscreen to run it without a window.";
 
 bool ShowsNoWindow(const char* driver) {
-  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 ||
-                    SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "evdev") == 0);
+  return plat::IsHeadlessVideoDriver(driver) || (driver && SDL_strcasecmp(driver, "evdev") == 0);
 }
 
 // Wayland's client library finds its socket through XDG_RUNTIME_DIR (or an absolute
@@ -257,8 +257,7 @@ std::string DisplayDrivers() {
 // unseen: only a headless driver asked for by name (the tests, the replay) is taken.
 void StartVideoOnADisplay() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  const bool headlessAsked =
-      asked && (SDL_strcasecmp(asked, "offscreen") == 0 || SDL_strcasecmp(asked, "dummy") == 0);
+  const bool headlessAsked = plat::IsHeadlessVideoDriver(asked);
   if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw Error(std::string("No display to show the game on (SDL: ") + SDL_GetError() + ")." +

@@ -7,6 +7,7 @@
 #include "platform/forms/gl_painter.h"
 #include "platform/forms/window_impl.h"
 #include "platform/services/keymap.h"
+#include "platform/services/sdl_services.h"
 
 namespace gm::forms {
 
@@ -427,9 +428,7 @@ double Window::FrameCapHz() const {
   if (!Application::Instance().vsync) return 0;
   constexpr double kCapWithoutVsync = 120;
   // Headless drivers present without waiting for any display.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool headless =
-      driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+  const bool headless = plat::IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   SDL_DisplayMode mode{};
   if (headless || !impl_->sdl || impl_->swapInterval == 0 ||
       SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(impl_->sdl), 0), &mode) != 0)

@@ -1,10 +1,7 @@
 #include "platform/services/sdl_services.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -40,12 +37,16 @@ int16_t SdlKeyboardState::GetKeyState(int vk) {
   return KeyStateOf(vk);
 }
 
+bool IsHeadlessVideoDriver(const char* driver) {
+  return driver &&
+         (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
 namespace {
 
 bool NoDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  return IsHeadlessVideoDriver(driver ? driver : SDL_getenv("SDL_VIDEODRIVER"));
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ class SdlKeyboardState : public KeyboardState {
   uint32_t lastPumpTicks_ = 0;
 };
 
+// Whether an SDL video driver, by name, shows no window on any display (offscreen, dummy: the
+// tests' and the replay's). False for null.
+bool IsHeadlessVideoDriver(const char* driver);
+
 // SDL's simple message box; none with the offscreen or dummy video driver, so nothing blocks
 // (the text is on stderr already).
 class SdlMessageBox : public MessageBoxService {

@@ -5,9 +5,9 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/core/error.h"
 
@@ -122,7 +122,8 @@ void Device::MixElapsedSilently() const {
   // Whole frames only: the remainder waits for the next call.
   mixedUntil_ += duration_cast<steady_clock::duration>(
       duration<double>(static_cast<double>(frames) / kSilentRate));
-  std::vector<int16_t> scratch(static_cast<size_t>(kSilentChunkFrames) * 2);
+  // Every sound call passes here (a step moves the 3D sound): the scratch is made once.
+  static std::array<int16_t, static_cast<size_t>(kSilentChunkFrames) * 2> scratch;
   while (frames > 0) {
     const auto n = static_cast<ALCsizei>(std::min<long>(frames, kSilentChunkFrames));
     render(Dev(device_), scratch.data(), n);

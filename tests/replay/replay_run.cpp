@@ -107,6 +107,13 @@ class RemoveFoldersAfterSuccess : public ::testing::Environment {
 };
 const auto* const kCleanUp = ::testing::AddGlobalTestEnvironment(new RemoveFoldersAfterSuccess);
 
+// Makes folder `to` with a link to each entry of folder `from`.
+void LinkEachEntry(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const fs::directory_entry& e : fs::directory_iterator(from))
+    fs::create_symlink(e.path(), to / e.path().filename());
+}
+
 }  // namespace
 
 std::string FreshFolder(const std::string& name) {
@@ -146,18 +153,12 @@ TempAppFolder::TempAppFolder(const std::string& name) : path_(FreshFolder(name) 
   fs::create_directories(path_);
   for (const fs::directory_entry& e : fs::directory_iterator(built)) {
     const std::string leaf = e.path().filename().string();
-    if (leaf == "Maps" || leaf == "Graphics" || leaf == "Audio") continue;
-    fs::create_symlink(e.path(), fs::path(path_) / leaf);
+    // Folders whose single files a test may change or leave out are linked file by file.
+    if (leaf == "Maps" || leaf == "Graphics" || leaf == "Audio")
+      LinkEachEntry(e.path(), fs::path(path_) / leaf);
+    else
+      fs::create_symlink(e.path(), fs::path(path_) / leaf);
   }
-  // Folders whose single files a test may leave out are linked file by file.
-  for (const char* folder : {"Graphics", "Audio"}) {
-    fs::create_directories(fs::path(path_) / folder);
-    for (const fs::directory_entry& e : fs::directory_iterator(built / folder))
-      fs::create_symlink(e.path(), fs::path(path_) / folder / e.path().filename());
-  }
-  fs::create_directories(fs::path(path_) / "Maps");
-  for (const fs::directory_entry& e : fs::directory_iterator(built / "Maps"))
-    fs::create_symlink(e.path(), fs::path(path_) / "Maps" / e.path().filename());
 }
 
 void TempAppFolder::UseMapAsMap1(const std::string& mapFile) {
@@ -189,9 +190,7 @@ std::string TempAppFolder::Replace(const std::string& relPath) {
     // A linked folder becomes a folder of links, so that one file in it can be changed.
     const fs::path target = fs::read_symlink(at);
     fs::remove(at);
-    fs::create_directories(at);
-    for (const fs::directory_entry& e : fs::directory_iterator(target))
-      fs::create_symlink(e.path(), at / e.path().filename());
+    LinkEachEntry(target, at);
   }
   fs::remove_all(at);
   return at.string();

@@ -1,36 +1,21 @@
 // End to end: held and tapped keys, and the ways out of the game, in every state it can be in.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "replay_run.h"
 
 namespace gm::testing {
 namespace {
-
-// Runs a script given as text on the map given (as the only map, Map1).
-ReplayResult RunScript(const std::string& name, const std::string& map, const std::string& script,
-                       std::vector<std::string> extraArgs = {}) {
-  TempAppFolder app(name + "-app");
-  app.UseMapAsMap1(MapPath(map));
-  const std::string path = FreshFolder(name + "-script") + "/script.txt";
-  std::ofstream(path) << script;
-  std::vector<std::string> args = {"--app-dir", app.Path()};
-  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  args.push_back(path);
-  return RunReplay(name, args);
-}
 
 // On this map a ghost starts within 40 units of the player: every round's first step is a catch.
 constexpr const char* kGhostAtStart = "ghost_at_start.mzr";
 constexpr const char* kPlay = "at 10100 click Label4\n";
 
 TEST(ReplayInput, SpaceHeldAcrossRestartsRestartsAFewTimesThenStopsAndEscEnds) {
-  const ReplayResult r = RunScript("held-space", kGhostAtStart,
-                                   std::string(kPlay) +
-                                       "at 10500 key Space down\n"
-                                       "at 10550 key Space up\n"
-                                       "at 11000 key Esc down\n");
+  const ReplayResult r = RunScriptOnMap("held-space", kGhostAtStart,
+                                        std::string(kPlay) +
+                                            "at 10500 key Space down\n"
+                                            "at 10550 key Space up\n"
+                                            "at 11000 key Esc down\n");
   ASSERT_EQ(r.status, 0) << r.Log();
   const auto restarts = r.Of("restart");
   // One restart per pass of 11 ms while Space is down: 50 ms of Space, four to six restarts.
@@ -46,25 +31,25 @@ TEST(ReplayInput, SpaceHeldAcrossRestartsRestartsAFewTimesThenStopsAndEscEnds) {
 // A press and release that both fall between two polls of the key still act once.
 TEST(ReplayInput, ATapBetweenTwoPollsIsSeen) {
   // Esc in play ends the game.
-  const ReplayResult esc =
-      RunScript("tap-esc", "corridor_ghosts.mzr",
-                std::string(kPlay) + "at 11000 key Esc down\nat 11001 key Esc up\nat 13000 end\n");
+  const ReplayResult esc = RunScriptOnMap(
+      "tap-esc", "corridor_ghosts.mzr",
+      std::string(kPlay) + "at 11000 key Esc down\nat 11001 key Esc up\nat 13000 end\n");
   ASSERT_EQ(esc.status, 0) << esc.Log();
   EXPECT_EQ(esc.events.back().Str("reason"), "esc") << esc.Log();
   EXPECT_LT(esc.events.back().t, 11050);
 
   // Left turns the player by one step's 0.05 rad, once.
-  const ReplayResult left =
-      RunScript("tap-left", "corridor_ghosts.mzr",
-                std::string(kPlay) + "at 11000 key Left down\nat 11001 key Left up\nat 11500 end\n",
-                {"--trace"});
+  const ReplayResult left = RunScriptOnMap(
+      "tap-left", "corridor_ghosts.mzr",
+      std::string(kPlay) + "at 11000 key Left down\nat 11001 key Left up\nat 11500 end\n",
+      {"--trace"});
   ASSERT_EQ(left.status, 0) << left.Log();
   const auto steps = left.Of("step");
   ASSERT_FALSE(steps.empty());
   EXPECT_FLOAT_EQ(static_cast<float>(steps.back().Num("heading")), 0.05f) << left.Log();
 
   // Space on the catch screen restarts the round, once.
-  const ReplayResult space = RunScript(
+  const ReplayResult space = RunScriptOnMap(
       "tap-space", kGhostAtStart,
       std::string(kPlay) + "at 10600 key Space down\nat 10601 key Space up\nat 11000 end\n");
   ASSERT_EQ(space.status, 0) << space.Log();
@@ -92,7 +77,7 @@ TEST(ReplayInput, SignalsAndCloseEndTheGamePromptlyInEveryState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ReplayResult r = RunScript(c.name, kGhostAtStart, c.script);
+    const ReplayResult r = RunScriptOnMap(c.name, kGhostAtStart, c.script);
     ASSERT_EQ(r.status, 0) << r.Log();
     EXPECT_EQ(r.events.back().Str("reason"), c.reason) << r.Log();
     EXPECT_GE(r.events.back().t, c.at);

@@ -1,8 +1,9 @@
 // End to end: the game's pace on the virtual clock, whatever the length of a pass.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "replay_run.h"
 
@@ -12,13 +13,7 @@ namespace {
 // On this map the player walks a corridor of plain floor and the ghosts roam a walled-in ring.
 ReplayResult RunOnCorridor(const std::string& name, const std::string& script,
                            std::vector<std::string> args) {
-  TempAppFolder app(name + "-app");
-  app.UseMapAsMap1(MapPath("walled_corridor.mzr"));
-  const std::string path = FreshFolder(name + "-script") + "/script.txt";
-  std::ofstream(path) << script;
-  args.insert(args.begin(), {"--app-dir", app.Path()});
-  args.push_back(path);
-  return RunReplay(name, args);
+  return RunScriptOnMap(name, "walled_corridor.mzr", script, std::move(args));
 }
 
 double BenchFigure(const std::string& report, const std::string& label) {
@@ -73,12 +68,9 @@ TEST(ReplayPacing, TheSameRunTwiceWritesTheSameEvents) {
   const ReplayResult a = RunOnCorridor("again-a", kUpHeld, {"--trace", "--pass-ms", "17"});
   const ReplayResult b = RunOnCorridor("again-b", kUpHeld, {"--trace", "--pass-ms", "17"});
   ASSERT_EQ(a.status, 0) << a.Log();
-  std::ifstream fa(a.outDir + "/events.jsonl"), fb(b.outDir + "/events.jsonl");
-  std::stringstream sa, sb;
-  sa << fa.rdbuf();
-  sb << fb.rdbuf();
-  EXPECT_FALSE(sa.str().empty());
-  EXPECT_EQ(sa.str(), sb.str());
+  const std::string eventsA = ReadFile(a.outDir + "/events.jsonl");
+  EXPECT_FALSE(eventsA.empty());
+  EXPECT_EQ(eventsA, ReadFile(b.outDir + "/events.jsonl"));
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace fs = std::filesystem;
 
 namespace gm::testing {
 
-namespace {
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
+
+namespace {
 
 std::string Quoted(const std::string& s) {
   std::string q = "'";
@@ -146,6 +146,17 @@ ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& 
     r.events.push_back(e);
   }
   return r;
+}
+
+ReplayResult RunScriptOnMap(const std::string& name, const std::string& map,
+                            const std::string& script, std::vector<std::string> args) {
+  TempAppFolder app(name + "-app");
+  app.UseMapAsMap1(MapPath(map));
+  const std::string path = FreshFolder(name + "-script") + "/script.txt";
+  std::ofstream(path) << script;
+  args.insert(args.begin(), {"--app-dir", app.Path()});
+  args.push_back(path);
+  return RunReplay(name, args);
 }
 
 TempAppFolder::TempAppFolder(const std::string& name) : path_(FreshFolder(name) + "/app") {

@@ -38,6 +38,14 @@ ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& 
                        const std::map<std::string, std::string>& env = {},
                        const std::string& setUp = "");
 
+// Runs a script given as text, with args before it, on the map file tests/replay/maps/<map> as
+// the only map (Map1: no menu choice needed).
+ReplayResult RunScriptOnMap(const std::string& name, const std::string& map,
+                            const std::string& script, std::vector<std::string> args = {});
+
+// A whole file's bytes ("" when it cannot be read).
+std::string ReadFile(const std::string& path);
+
 // An application folder that links to the built one's files, with a maps folder of its own
 // and, when asked, a graphics file missing.
 class TempAppFolder {

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/image/image.h"
 #include "replay_run.h"
@@ -15,13 +14,6 @@ namespace gm::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 void WriteText(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
@@ -56,7 +48,7 @@ TEST(ReplaySettings, TheMenusChoicesAndTheWindowAreRememberedAtTheEnd) {
                   {"--config-dir", config.string(), ScriptPath("settings_choose.txt")});
     ASSERT_EQ(r.status, 0) << r.Log() << r.err;
     ASSERT_EQ(r.Of("round").size(), 1u) << r.Log();
-    const std::string text = ReadText(config / "settings.ini");
+    const std::string text = ReadFile(config / "settings.ini");
     for (const std::string& line : c.after)
       EXPECT_NE(text.find(line + "\n"), std::string::npos) << line << "\n" << text;
     int files = 0;
@@ -117,7 +109,7 @@ TEST(ReplaySettings, StaleOrBadSettingsFallBackWithALineEach) {
     EXPECT_EQ(rounds[0].Str("map"), "Map1.mzr");
     EXPECT_EQ(rounds[0].Num("wall"), 2);
     // Played around, then replaced by a good file.
-    EXPECT_NE(ReadText(config / "settings.ini").find("map = Map1.mzr"), std::string::npos);
+    EXPECT_NE(ReadFile(config / "settings.ini").find("map = Map1.mzr"), std::string::npos);
   }
 }
 
@@ -132,8 +124,8 @@ TEST(ReplaySettings, WithoutConfigDirNoSettingsAreReadOrWritten) {
   const auto rounds = r.Of("round");
   ASSERT_FALSE(rounds.empty());
   EXPECT_EQ(rounds[0].Num("wall"), 2) << "the player's settings are not read";
-  EXPECT_EQ(ReadText(home / "xdg" / "ghostmaze" / "settings.ini"), "[game]\nwall_texture = 9\n");
-  EXPECT_EQ(ReadText(home / ".config" / "ghostmaze" / "settings.ini"),
+  EXPECT_EQ(ReadFile(home / "xdg" / "ghostmaze" / "settings.ini"), "[game]\nwall_texture = 9\n");
+  EXPECT_EQ(ReadFile(home / ".config" / "ghostmaze" / "settings.ini"),
             "[game]\nwall_texture = 9\n");
 }
 

@@ -2,20 +2,11 @@
 
 #include <bit>
 
-#include "platform/core/error.h"
 #include "platform/image/image_limits.h"
 
 namespace gm::plat::image_detail {
 
 namespace {
-
-uint32_t Le32(const unsigned char* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-[[noreturn]] void Fail(const std::string& name, const std::string& why) {
-  throw Error("Cannot read image " + name + ": " + why);
-}
 
 // One channel: its mask, where it starts and its largest value.
 struct Channel {
@@ -49,8 +40,7 @@ std::optional<BitfieldLayout> ParseBitfieldBmp(const std::string& name, const un
   l.width = int32_t(Le32(head + 18));
   const int64_t rawHeight = int32_t(Le32(head + 22));
   l.topDown = rawHeight < 0;
-  l.height = l.topDown ? -rawHeight : rawHeight;
-  CheckImageSize(name, l.width, l.height);
+  l.height = l.topDown ? -rawHeight : rawHeight;  // within the limits: CheckHeader saw to that
   l.dataOffset = Le32(head + 10);
   l.stride = (static_cast<uint64_t>(l.width) * bpp + 31) / 32 * 4;
 

@@ -21,10 +21,10 @@ struct BitfieldLayout {
   uint64_t BytesNeeded() const { return dataOffset + stride * static_cast<uint64_t>(height); }
 };
 
-// When head (the file's first n bytes) starts a bit-field BMP of 16 or 32 bits a pixel, returns
-// its layout; otherwise nothing, for SDL to decode. Inconsistent headers (masks that overlap or
-// are not one run of bits, pixel data inside the header, sizes over the limits) throw gm::Error
-// naming name.
+// When head (the file's first n bytes, whose header passed CheckHeader: its size is within the
+// limits) starts a bit-field BMP of 16 or 32 bits a pixel, returns its layout; otherwise
+// nothing, for SDL to decode. Inconsistent headers (masks that overlap or are not one run of
+// bits, pixel data inside the header) throw gm::Error naming name.
 std::optional<BitfieldLayout> ParseBitfieldBmp(const std::string& name, const unsigned char* head,
                                                size_t n);
 

@@ -9,22 +9,12 @@ namespace gm::plat::image_detail {
 
 namespace {
 
-uint32_t Le32(const unsigned char* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t Le16(const unsigned char* p) {
-  return uint16_t(p[0] | p[1] << 8);
-}
 uint32_t Be32(const unsigned char* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kBmpFileHeader = 14;
-
-[[noreturn]] void Fail(const std::string& path, const std::string& why) {
-  throw Error("Cannot read image " + path + ": " + why);
-}
 
 // The BMP info header sizes: the OS/2 core header (12), the OS/2 2.x header and its shortened
 // forms (16 to 64), Windows' 40 and its 52- and 56-byte extensions, and the V4 and V5 headers.
@@ -79,7 +69,8 @@ void CheckPngHeader(const std::string& path, const unsigned char* data, size_t n
     if (n - pos < 12) Fail(path, "the PNG is cut off inside a chunk header");
     const uint64_t length = Be32(data + pos);
     if (length > n - pos - 12)
-      Fail(path, "a PNG chunk of " + std::to_string(length) + " bytes runs past the end of the file");
+      Fail(path,
+           "a PNG chunk of " + std::to_string(length) + " bytes runs past the end of the file");
     if (std::equal(data + pos + 4, data + pos + 8, "IEND")) return;
     pos += 12 + length;
   }
@@ -87,6 +78,10 @@ void CheckPngHeader(const std::string& path, const unsigned char* data, size_t n
 }
 
 }  // namespace
+
+void Fail(const std::string& name, const std::string& why) {
+  throw Error("Cannot read image " + name + ": " + why);
+}
 
 void CheckImageSize(const std::string& path, int64_t width, int64_t height) {
   if (width <= 0 || height <= 0)

@@ -9,6 +9,17 @@
 
 namespace gm::plat::image_detail {
 
+// Every refusal of a picture reads "Cannot read image <name>: <why>".
+[[noreturn]] void Fail(const std::string& name, const std::string& why);
+
+// The fields of BMP headers are little-endian.
+inline uint16_t Le16(const unsigned char* p) {
+  return uint16_t(p[0] | p[1] << 8);
+}
+inline uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 inline constexpr int64_t kMaxSide = 16384;
 // 128 MiB of ARGB pixels: 2^25 pixels (an 8K frame fits), and with the decoder's own surface
 // and the converted copy a load peaks under 512 MiB.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/core/data_file.h"
-#include "platform/core/error.h"
 #include "platform/image/bmp_bitfields.h"
 #include "platform/image/image.h"
 #include "platform/image/image_limits.h"
@@ -17,6 +16,7 @@ namespace gm::plat {
 
 namespace {
 
+using image_detail::Fail;
 using image_detail::ImageKind;
 
 struct SurfaceDeleter {
@@ -27,10 +27,6 @@ struct RWCloser {
   void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
 using RWHandle = std::unique_ptr<SDL_RWops, RWCloser>;
-
-[[noreturn]] void Fail(const std::string& name, const std::string& why) {
-  throw Error("Cannot read image " + name + ": " + why);
-}
 
 // The one decoder for each kind, never a loader that guesses the type: SDL2_image would try
 // its other formats (SVG, XCF, TGA...) on a stream its own test does not take for the named one.

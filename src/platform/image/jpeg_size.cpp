@@ -1,15 +1,10 @@
 #include "platform/image/jpeg_size.h"
 
-#include "platform/core/error.h"
 #include "platform/image/image_limits.h"
 
 namespace gm::plat::image_detail {
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& name, const std::string& why) {
-  throw Error("Cannot read image " + name + ": " + why);
-}
 
 bool IsFrameHeader(unsigned m) {
   // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).

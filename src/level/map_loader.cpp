@@ -157,7 +157,7 @@ void LoadMapFrom(forms::FieldReader& reader) {
 
 void LoadMap(const std::string& nome) {
   Level().MapPath = nome;
-  forms::FieldReader reader = forms::FieldReader::Open(nome, kMaxMapFileBytes, "a map file");
+  forms::FieldReader reader = forms::FieldReader::Open(nome, kMapFileLimit);
   LoadMapFrom(reader);
 }
 

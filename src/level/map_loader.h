@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/data_file.h"
+
 namespace gm::forms {
 class FieldReader;
 }
@@ -15,12 +17,12 @@ namespace gm {
 
 // The largest map that loads has 547 x 547 cells, about 300 000 fields; this leaves room for
 // 50 bytes a field. A larger file is refused before it is read.
-inline constexpr uint64_t kMaxMapFileBytes = uint64_t(16) << 20;
+inline constexpr plat::FileLimit kMapFileLimit{uint64_t(16) << 20, "a map file"};
 
 // Loads the map file nome into Level() and the scene: MapPath = nome, then the header, the cells
 // and the pieces. Appends to the collision table. Throws gm::Error naming the file (and the cell,
 // or the field counts) when the file cannot be opened, ends early, holds a header value outside
-// 16 bits or a negative size, is larger than kMaxMapFileBytes or is not a regular file, a cell
+// 16 bits or a negative size, is larger than kMapFileLimit or is not a regular file, a cell
 // overflows 16-bit scene coordinates, a bitmap cannot be loaded or the collision table overflows;
 // what was built before the failure stays.
 void LoadMap(const std::string& nome);

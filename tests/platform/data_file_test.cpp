@@ -51,8 +51,9 @@ struct Reader {
   const char* what;
   std::function<void(const std::string&)> read;
 };
+constexpr FileLimit kMapLimit{1 << 20, "a map file"};
 const Reader kReaders[] = {
-    {"map", [](const std::string& p) { forms::FieldReader::Open(p, 1 << 20, "a map file"); }},
+    {"map", [](const std::string& p) { forms::FieldReader::Open(p, kMapLimit); }},
     {"mesh", [](const std::string& p) { xfile::ParseFile(p); }},
     {"picture", [](const std::string& p) { LoadImageFile(p); }},
     {"sound", [](const std::string& p) { WaveData::Load(p); }},

@@ -115,14 +115,14 @@ TEST(FieldReader, ReadingPastTheEndSaysHowManyFieldsThereWere) {
 TEST(FieldReader, OpensFilesAndNamesMissingOnes) {
   const auto path = std::filesystem::temp_directory_path() / "gm_field_reader_test.mzr";
   { std::ofstream(path, std::ios::binary) << "3,\"Map one\"\r\n"; }
-  FieldReader r = FieldReader::Open(path.string(), 1024, "a map file");
+  FieldReader r = FieldReader::Open(path.string(), {1024, "a map file"});
   EXPECT_EQ(r.Name(), path.string());
   EXPECT_EQ(r.ReadInt16(), 3);
   EXPECT_EQ(r.ReadString(), "Map one");
   EXPECT_TRUE(r.AtEnd());
   std::filesystem::remove(path);
   try {
-    FieldReader::Open(path.string(), 1024, "a map file");
+    FieldReader::Open(path.string(), {1024, "a map file"});
     FAIL() << "a missing file opened";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos);

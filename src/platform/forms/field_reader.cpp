@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/core/data_file.h"
 #include "platform/core/error.h"
 #include "platform/core/printable.h"
 
@@ -44,8 +43,8 @@ size_t NumericPrefix(std::string_view s) {
 
 }  // namespace
 
-FieldReader FieldReader::Open(const std::string& path, uint64_t maxBytes, const char* what) {
-  return FieldReader(plat::ReadDataFileText(path, {maxBytes, what}), path);
+FieldReader FieldReader::Open(const std::string& path, const plat::FileLimit& limit) {
+  return FieldReader(plat::ReadDataFileText(path, limit), path);
 }
 
 FieldReader::FieldReader(std::string contents, std::string name)

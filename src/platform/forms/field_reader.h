@@ -18,14 +18,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/data_file.h"
+
 namespace gm::forms {
 
 class FieldReader {
  public:
-  // Opens a file for input and reads it whole, refusing a file larger than maxBytes (what names
-  // such a file in the message, "a map file"); throws gm::Error naming the file when it cannot be
-  // opened or read, or is not a regular file.
-  static FieldReader Open(const std::string& path, uint64_t maxBytes, const char* what);
+  // Opens a file for input and reads it whole, refusing a file larger than limit; throws
+  // gm::Error naming the file when it cannot be opened or read, or is not a regular file.
+  static FieldReader Open(const std::string& path, const plat::FileLimit& limit);
   // Reads from memory (fuzzing, tests); name is used in error messages.
   FieldReader(std::string contents, std::string name);
 

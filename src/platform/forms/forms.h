@@ -144,7 +144,6 @@ class Timer {
   // A paused timer does not tick; resumed, its next tick comes as long after the resume as it
   // was due after the pause (a minimised game stands still and goes on where it was).
   void SetPaused(bool paused);
-  bool Paused() const { return paused_; }
   std::function<void()> onTimer;
 
  private:

@@ -34,14 +34,15 @@ std::string OpenFailureReason(const std::string& name) {
   return reason;
 }
 
-}  // namespace
-
+// Prints "ghostmaze: no sound device (<reason>); playing without sound" on stderr, once per run.
 void WarnPlayingWithoutSound(const std::string& reason) {
   static bool warned = false;
   if (warned) return;
   warned = true;
   std::fprintf(stderr, "ghostmaze: no sound device (%s); playing without sound\n", reason.c_str());
 }
+
+}  // namespace
 
 Device::Device(const std::string& name) {
   ALCdevice* dev = alcOpenDevice(name.empty() ? nullptr : name.c_str());

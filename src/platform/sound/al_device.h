@@ -26,7 +26,6 @@ class Device {
   // passes here first: a silent device mixes the time gone by, a lost one is reported once.
   void MakeCurrent() const;
   int OutputRate() const;
-  bool Silent() const { return silent_; }
 
  private:
   void OpenSilent();
@@ -46,8 +45,5 @@ DevicePtr SharedDevice(const std::string& name);
 
 // Throws gm::Error naming what when OpenAL reports an error since the last check.
 void CheckError(const std::string& what);
-
-// Prints "ghostmaze: no sound device (<reason>); playing without sound" on stderr, once per run.
-void WarnPlayingWithoutSound(const std::string& reason);
 
 }  // namespace gm::plat::al

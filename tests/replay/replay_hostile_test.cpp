@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "replay_run.h"
 
@@ -58,9 +57,8 @@ TEST(ReplayHostile, ASoundThatCannotBeReadKeepsTheBoxTextAndTellsWhyOnStderr) {
     std::string bytes;  // empty: a pipe
     const char* reason;
   };
-  std::ifstream in(std::string(std::getenv("GHOSTMAZE_TESTDATA")) + "/wav/pcm24_mono_22050.wav",
-                   std::ios::binary);
-  const std::string pcm24{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string pcm24 =
+      ReadFile(std::string(std::getenv("GHOSTMAZE_TESTDATA")) + "/wav/pcm24_mono_22050.wav");
   ASSERT_FALSE(pcm24.empty());
   const Case cases[] = {
       {"Audio/Ding.wav", pcm24, "unsupported WAV format (24-bit PCM)"},

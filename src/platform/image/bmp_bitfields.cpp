@@ -27,25 +27,22 @@ struct Channel {
 
 }  // namespace
 
-std::optional<BitfieldLayout> ParseBitfieldBmp(const std::string& name, const unsigned char* head,
-                                               size_t n) {
-  if (n < 54 || head[0] != 'B' || head[1] != 'M') return std::nullopt;
-  const uint32_t infoSize = Le32(head + 14);
-  const uint32_t compression = Le32(head + 30);
-  const unsigned bpp = head[28] | head[29] << 8;
-  if (infoSize < 40 || (compression != 3 && compression != 6) || (bpp != 16 && bpp != 32))
+std::optional<BitfieldLayout> ParseBitfieldBmp(const std::string& name, const BmpHeader& bmp,
+                                               const unsigned char* head, size_t n) {
+  const uint32_t compression = bmp.compression;
+  const unsigned bpp = bmp.bpp;
+  if (bmp.infoSize < 40 || (compression != 3 && compression != 6) || (bpp != 16 && bpp != 32))
     return std::nullopt;
   BitfieldLayout l;
   l.bpp = bpp;
-  l.width = int32_t(Le32(head + 18));
-  const int64_t rawHeight = int32_t(Le32(head + 22));
-  l.topDown = rawHeight < 0;
-  l.height = l.topDown ? -rawHeight : rawHeight;  // within the limits: CheckHeader saw to that
-  l.dataOffset = Le32(head + 10);
+  l.width = bmp.width;
+  l.height = bmp.height;
+  l.topDown = bmp.topDown;
+  l.dataOffset = bmp.dataOffset;
   l.stride = (static_cast<uint64_t>(l.width) * bpp + 31) / 32 * 4;
 
   // The masks follow a 40-byte header; larger headers hold them at the same place.
-  const size_t maskCount = (compression == 6 || infoSize >= 56) ? 4 : 3;
+  const size_t maskCount = (compression == 6 || bmp.infoSize >= 56) ? 4 : 3;
   const size_t masksEnd = 54 + 4 * maskCount;
   if (n < masksEnd) Fail(name, "the file is truncated");
   if (l.dataOffset < masksEnd) Fail(name, "the pixel data starts inside the header");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/image/image.h"
+#include "platform/image/image_limits.h"
 
 namespace gm::plat::image_detail {
 
@@ -21,12 +22,12 @@ struct BitfieldLayout {
   uint64_t BytesNeeded() const { return dataOffset + stride * static_cast<uint64_t>(height); }
 };
 
-// When head (the file's first n bytes, whose header passed CheckHeader: its size is within the
-// limits) starts a bit-field BMP of 16 or 32 bits a pixel, returns its layout; otherwise
-// nothing, for SDL to decode. Inconsistent headers (masks that overlap or are not one run of
-// bits, pixel data inside the header) throw gm::Error naming name.
-std::optional<BitfieldLayout> ParseBitfieldBmp(const std::string& name, const unsigned char* head,
-                                               size_t n);
+// When bmp, read from head (the file's first n bytes, whose header passed CheckHeader: its size
+// is within the limits), is a bit-field BMP of 16 or 32 bits a pixel, returns its layout;
+// otherwise nothing, for SDL to decode. Inconsistent headers (masks that overlap or are not one
+// run of bits, pixel data inside the header) throw gm::Error naming name.
+std::optional<BitfieldLayout> ParseBitfieldBmp(const std::string& name, const BmpHeader& bmp,
+                                               const unsigned char* head, size_t n);
 
 // Decodes the pixels; file holds the first `size` bytes of the file, which must reach
 // layout.BytesNeeded() (else a truncated-file gm::Error).

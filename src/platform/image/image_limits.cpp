@@ -33,26 +33,22 @@ void CheckBmpHeader(const std::string& path, const unsigned char* data, size_t n
     Fail(path, "unknown BMP header size " + std::to_string(infoSize));
   if (n < kBmpFileHeader + infoSize)
     Fail(path, "the file is too short for its " + std::to_string(infoSize) + "-byte BMP header");
-  if (infoSize == 12) {  // OS/2 core header: 16-bit sizes
-    if (Le16(data + 22) != 1) Fail(path, "a BMP has one plane");
-    CheckImageSize(path, Le16(data + 18), Le16(data + 20));
+  const BmpHeader bmp = ReadBmpHeader(data);
+  if (infoSize == 12) {
+    if (bmp.planes != 1) Fail(path, "a BMP has one plane");
+    CheckImageSize(path, bmp.width, bmp.height);
     return;
   }
-  // Negative heights mean top-down rows.
-  const int64_t width = int32_t(Le32(data + 18));
-  const int64_t height = int32_t(Le32(data + 22));
-  CheckImageSize(path, width, height < 0 ? -height : height);
-  const unsigned planes = Le16(data + 26), bpp = Le16(data + 28);
-  if (planes != 1) Fail(path, "a BMP has one plane, this one says " + std::to_string(planes));
-  if (infoSize < 40) return;
-  const uint32_t compression = Le32(data + 30), colours = Le32(data + 46);
-  if (bpp >= 1 && bpp <= 8 && colours > (1u << bpp))
-    Fail(path, "a palette of " + std::to_string(colours) + " colours for " + std::to_string(bpp) +
-                   " bits a pixel");
-  if ((compression == 1 || compression == 2) && height < 0)
+  CheckImageSize(path, bmp.width, bmp.height);
+  if (bmp.planes != 1)
+    Fail(path, "a BMP has one plane, this one says " + std::to_string(bmp.planes));
+  if (bmp.bpp >= 1 && bmp.bpp <= 8 && bmp.colours > (1u << bmp.bpp))
+    Fail(path, "a palette of " + std::to_string(bmp.colours) + " colours for " +
+                   std::to_string(bmp.bpp) + " bits a pixel");
+  if ((bmp.compression == 1 || bmp.compression == 2) && bmp.topDown)
     Fail(path, "run-length coded rows cannot be top-down");
   // A 40-byte header keeps its bit masks after itself.
-  const size_t masks = compression == 3 ? 12 : compression == 6 ? 16 : 0;
+  const size_t masks = bmp.compression == 3 ? 12 : bmp.compression == 6 ? 16 : 0;
   if (infoSize == 40 && n < kBmpFileHeader + infoSize + masks)
     Fail(path, "the file is too short for its BMP colour masks");
 }
@@ -112,9 +108,32 @@ ImageKind DetectKind(const unsigned char* data, size_t n) {
   return ImageKind::Unknown;
 }
 
-bool IsPaddedRgb32Bmp(const unsigned char* head, size_t n) {
-  return n >= 34 && head[0] == 'B' && head[1] == 'M' && Le32(head + 14) >= 40 &&
-         Le16(head + 28) == 32 && Le32(head + 30) == 0;
+BmpHeader ReadBmpHeader(const unsigned char* data) {
+  BmpHeader bmp;
+  bmp.dataOffset = Le32(data + 10);
+  bmp.infoSize = Le32(data + 14);
+  if (bmp.infoSize == 12) {  // OS/2 core header: 16-bit sizes, rows bottom-up
+    bmp.width = Le16(data + 18);
+    bmp.height = Le16(data + 20);
+    bmp.planes = Le16(data + 22);
+    bmp.bpp = Le16(data + 24);
+    return bmp;
+  }
+  bmp.width = int32_t(Le32(data + 18));
+  const int64_t height = int32_t(Le32(data + 22));
+  bmp.topDown = height < 0;  // negative heights mean top-down rows
+  bmp.height = bmp.topDown ? -height : height;
+  bmp.planes = Le16(data + 26);
+  bmp.bpp = Le16(data + 28);
+  if (bmp.infoSize >= 40) {
+    bmp.compression = Le32(data + 30);
+    bmp.colours = Le32(data + 46);
+  }
+  return bmp;
+}
+
+bool IsPaddedRgb32Bmp(const BmpHeader& bmp) {
+  return bmp.infoSize >= 40 && bmp.bpp == 32 && bmp.compression == 0;
 }
 
 }  // namespace gm::plat::image_detail

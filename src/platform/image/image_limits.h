@@ -38,8 +38,20 @@ ImageKind DetectKind(const unsigned char* data, size_t n);
 // the limits all throw gm::Error naming path.
 void CheckHeader(const std::string& path, ImageKind kind, const unsigned char* data, size_t n);
 
+// What the gate and the decoders read of a BMP's headers, all in one place. The OS/2 core
+// header (12 bytes) holds 16-bit sizes; compression and palette size are left zero in headers
+// shorter than 40 bytes, which nothing here looks into.
+struct BmpHeader {
+  uint32_t dataOffset = 0, infoSize = 0, compression = 0, colours = 0;
+  int64_t width = 0, height = 0;  // the number of rows, whichever way they run
+  bool topDown = false;           // a negative height in the file
+  unsigned planes = 0, bpp = 0;
+};
+// From a file that holds its whole info header (n >= 14 + infoSize: CheckHeader made sure).
+BmpHeader ReadBmpHeader(const unsigned char* data);
+
 // True for a 32-bit BMP without bit fields: its fourth byte is padding, not alpha, whatever it
 // holds, so the picture is opaque.
-bool IsPaddedRgb32Bmp(const unsigned char* head, size_t n);
+bool IsPaddedRgb32Bmp(const BmpHeader& bmp);
 
 }  // namespace gm::plat::image_detail

@@ -70,8 +70,13 @@ Image Decode(const std::string& name, const unsigned char* data, size_t size) {
   if (size == 0) Fail(name, "the file is empty or unreadable");
   const ImageKind kind = image_detail::DetectKind(data, size);
   image_detail::CheckHeader(name, kind, data, size);  // refuses every other kind
-  if (auto layout = image_detail::ParseBitfieldBmp(name, data, size))
-    return image_detail::DecodeBitfieldPixels(name, *layout, data, size);
+  bool opaque = false;
+  if (kind == ImageKind::Bmp) {
+    const image_detail::BmpHeader bmp = image_detail::ReadBmpHeader(data);
+    if (auto layout = image_detail::ParseBitfieldBmp(name, bmp, data, size))
+      return image_detail::DecodeBitfieldPixels(name, *layout, data, size);
+    opaque = image_detail::IsPaddedRgb32Bmp(bmp);
+  }
 
   if (size > static_cast<size_t>(INT_MAX)) Fail(name, "the file is too large");
   RWHandle rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
@@ -79,7 +84,7 @@ Image Decode(const std::string& name, const unsigned char* data, size_t size) {
   SurfaceHandle loaded(DecodeWithSdl(kind, rw.get()));
   if (!loaded) Fail(name, IMG_GetError());
   Image img = FromSurface(name, std::move(loaded));
-  if (image_detail::IsPaddedRgb32Bmp(data, size))
+  if (opaque)
     for (uint32_t& px : img.argb) px |= 0xFF000000u;
   return img;
 }

@@ -58,10 +58,7 @@ struct EventDispatch {
         if (e.data1 > 0 && e.data2 > 0 &&
             (e.data1 != m.width || e.data2 != m.height || m.sizeReportDue)) {
           m.sizeReportDue = false;
-          m.width = e.data1;
-          m.height = e.data2;
-          m.needsPaint = true;
-          if (w->onResize) w->onResize();
+          w->TakeClientSize(e.data1, e.data2);
         }
         break;
       case SDL_WINDOWEVENT_EXPOSED:

@@ -269,6 +269,8 @@ class Window {
  private:
   struct Impl;
   void ApplyIcon();
+  // The window has taken a new client size: it repaints and raises onResize.
+  void TakeClientSize(int w, int h);
   std::unique_ptr<Impl> impl_;
   std::string name_;
   friend class Application;

@@ -136,10 +136,14 @@ void Window::SetClientSize(int w, int h) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (w == impl_->width && h == impl_->height) return;
+  if (impl_->sdl) SDL_SetWindowSize(impl_->sdl, w, h);
+  TakeClientSize(w, h);
+}
+
+void Window::TakeClientSize(int w, int h) {
   impl_->width = w;
   impl_->height = h;
   impl_->needsPaint = true;
-  if (impl_->sdl) SDL_SetWindowSize(impl_->sdl, w, h);
   if (onResize) onResize();
 }
 
@@ -162,12 +166,7 @@ void Window::SetFullScreen(bool on) {
   // later (X11, Wayland) reach the same handler through their size event.
   int w = 0, h = 0;
   SDL_GetWindowSize(m.sdl, &w, &h);
-  if (w > 0 && h > 0 && (w != m.width || h != m.height)) {
-    m.width = w;
-    m.height = h;
-    m.needsPaint = true;
-    if (onResize) onResize();
-  }
+  if (w > 0 && h > 0 && (w != m.width || h != m.height)) TakeClientSize(w, h);
 }
 
 bool Window::IsFullScreen() const {

@@ -16,8 +16,6 @@ constexpr double kMaxTimeMs = 1e12;
 constexpr int kMaxSide = 4096;
 constexpr int kMaxPointer = 100000;
 
-constexpr int kShiftKey = 16;
-
 struct KeyName {
   const char* name;
   int vk;
@@ -28,7 +26,7 @@ constexpr KeyName kKeys[] = {
     {"Z", plat::vk::Z},         {"X", plat::vk::X},           {"Q", plat::vk::Q},
     {"W", plat::vk::W},         {"A", plat::vk::A},           {"S", plat::vk::S},
     {"Space", plat::vk::Space}, {"Esc", plat::vk::Escape},    {"F11", plat::vk::F11},
-    {"Tab", plat::vk::Tab},     {"Enter", plat::vk::Return},  {"Shift", kShiftKey},
+    {"Tab", plat::vk::Tab},     {"Enter", plat::vk::Return},  {"Shift", plat::vk::Shift},
 };
 
 std::vector<std::string> Words(const std::string& line) {

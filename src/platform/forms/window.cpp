@@ -8,6 +8,7 @@
 #include "platform/forms/window_impl.h"
 #include "platform/services/keymap.h"
 #include "platform/services/sdl_services.h"
+#include "platform/services/services.h"
 
 namespace gm::forms {
 
@@ -398,7 +399,10 @@ void Window::InjectKey(int vk, bool down) {
   // SDL's own modifier state never sees injected keys: the injected Shift, Ctrl and Alt are
   // remembered here, so that an injected Shift+Tab arrives as one.
   static Uint16 injectedModifiers = 0;
-  const Uint16 modifier = vk == 16 ? KMOD_LSHIFT : vk == 17 ? KMOD_LCTRL : vk == 18 ? KMOD_LALT : 0;
+  const Uint16 modifier = vk == plat::vk::Shift     ? KMOD_LSHIFT
+                          : vk == plat::vk::Control ? KMOD_LCTRL
+                          : vk == plat::vk::Alt     ? KMOD_LALT
+                                                    : 0;
   injectedModifiers = down ? (injectedModifiers | modifier) : (injectedModifiers & ~modifier);
   SDL_Event e{};
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

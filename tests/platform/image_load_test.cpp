@@ -319,8 +319,8 @@ TEST(ImageGate, TheCraftedFilesOfTheFuzzRegressionsFailCleanly) {
     if (name.starts_with("largest-allowed-"))
       EXPECT_EQ(message, "loaded 7680 x 4320") << name;
     else
-      EXPECT_NE(message.find("Cannot read image " + name), std::string::npos) << name << ": "
-                                                                              << message;
+      EXPECT_NE(message.find("Cannot read image " + name), std::string::npos)
+          << name << ": " << message;
     ++files;
   }
   EXPECT_GE(files, 6);

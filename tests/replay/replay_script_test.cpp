@@ -186,10 +186,10 @@ TEST(ReplayLog, StringsAreValidUtf8JsonWhateverTheirBytes) {
   const std::pair<std::string, std::string> cases[] = {
       {"Música \xe2\x82\xac \xf0\x9f\x91\xbb", "\"Música € 👻\""},
       {"\xff\xfe", "\"\\ufffd\\ufffd\""},
-      {"a\x80" "b", "\"a\\ufffdb\""},                 // a stray continuation byte
-      {"\xc3", "\"\\ufffd\""},                      // cut off at the end
-      {"\xc3(", "\"\\ufffd(\""},                    // cut off before the next character
-      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},           // an overlong '/'
+      {"a\200b", "\"a\\ufffdb\""},                    // a stray continuation byte (\200 is 0x80)
+      {"\xc3", "\"\\ufffd\""},                        // cut off at the end
+      {"\xc3(", "\"\\ufffd(\""},                      // cut off before the next character
+      {"\xc0\xaf", "\"\\ufffd\\ufffd\""},             // an overlong '/'
       {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},  // a surrogate
       {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
   };

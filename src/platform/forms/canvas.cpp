@@ -186,7 +186,7 @@ uint64_t PaintFingerprint(Color windowBack, int width, int height,
     }
     if (auto* box = dynamic_cast<const PictureBox*>(c.get())) {
       d.Value(box->backColor);
-      d.Value(box->picture.get());
+      d.Value(reinterpret_cast<uintptr_t>(box->picture.get()));  // a picture by its identity
     }
     if (auto* check = dynamic_cast<const CheckBox*>(c.get())) {
       d.Text(check->caption);

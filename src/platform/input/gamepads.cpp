@@ -35,6 +35,8 @@ void Gamepads::Changed(int vk, bool down, bool withEvent) {
   if (withEvent) changes_.emplace_back(vk, down);
 }
 
+// Runs on the main thread: controller events are queued by SDL_PumpEvents, which only the main
+// thread calls, and SDL calls a watch on the thread that queues the event.
 int Gamepads::Watch(void* self, SDL_Event* e) {
   auto& pads = *static_cast<Gamepads*>(self);
   auto changed = [&pads](int vk, bool down) { pads.Changed(vk, down, true); };

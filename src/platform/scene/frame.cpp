@@ -82,7 +82,8 @@ void Frame::DeleteChild(const FramePtr& child) {
   // Constant time: the last child takes the removed one's place (a level's scene frame holds
   // hundreds of thousands of cells, and a round restart removes every coin frame).
   const size_t at = child->index_in_parent_;
-  FramePtr keep = child;  // the child outlives the removal below
+  // A counted copy: the caller's pointer may be the very slot the removal below overwrites.
+  FramePtr keep = child;  // NOLINT(performance-unnecessary-copy-initialization)
   if (at != children_.size() - 1) {
     children_[at] = std::move(children_.back());
     children_[at]->index_in_parent_ = at;

@@ -36,6 +36,9 @@ void Pressed(int vk, bool flipToggle) {
   if (flipToggle) m.toggled[vk] = !m.toggled[vk];
 }
 
+// SDL calls a watch on the thread that queues the event. Key events are queued by
+// SDL_PumpEvents, which only the main thread calls, so this runs on the main thread and the key
+// memory needs no lock.
 int KeyWatch(void*, SDL_Event* e) {
   if (e->type == SDL_KEYDOWN || e->type == SDL_KEYUP)
     RecordKeyEvent(e->key.keysym.scancode, e->type == SDL_KEYDOWN);

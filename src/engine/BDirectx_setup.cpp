@@ -1,10 +1,10 @@
 // Construction, the scene's root, camera and lights, and the windowed display set-up: hardware
 // device first, software device second, every step announced and every failure reported.
-#include <cctype>
 #include <exception>
 
 #include "engine/BDirectx.h"
 #include "engine/engine_util.h"
+#include "platform/core/ascii.h"
 
 namespace gm {
 
@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kHalDevice = "IID_IDirect3DHALDevice";
 constexpr const char* kRgbDevice = "IID_IDirect3DRGBDevice";
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 }  // namespace
 
 BDirectx::BDirectx(BDirectxEvents* events) : mEvents(events) {
@@ -144,9 +140,10 @@ Boolean BDirectx::CreateDeviceForWindow(const std::string& d3dguid) {
       // Only the hardware device gets its back buffer in video memory.
       plat::SurfaceDesc desc;
       desc.flags = plat::dd::SD_CAPS | plat::dd::SD_HEIGHT | plat::dd::SD_WIDTH;
-      desc.caps = plat::dd::CAPS_OFFSCREENPLAIN | plat::dd::CAPS_3DDEVICE |
-                  (Upper(d3dguid) == "IID_IDIRECT3DHALDEVICE" ? plat::dd::CAPS_VIDEOMEMORY
-                                                              : plat::dd::CAPS_SYSTEMMEMORY);
+      desc.caps =
+          plat::dd::CAPS_OFFSCREENPLAIN | plat::dd::CAPS_3DDEVICE |
+          (plat::AsciiUppercase(d3dguid) == "IID_IDIRECT3DHALDEVICE" ? plat::dd::CAPS_VIDEOMEMORY
+                                                                     : plat::dd::CAPS_SYSTEMMEMORY);
       desc.width = width;
       desc.height = height;
       NoteAttempt("creating backbuffer for current window size - try setting Use3DHardware=FALSE");

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "platform/core/ascii.h"
 #include "platform/services/services.h"
 #include "replay/replay_numbers.h"
 #include "replay/replay_options.h"
@@ -52,12 +53,7 @@ Target TargetOf(const std::string& word) {
 
 // A screenshot lands in the output folder: a plain file name ending in .png, nothing else.
 std::string ShotFileName(const std::string& name) {
-  const bool png = name.size() > 4 && [&] {
-    std::string ext = name.substr(name.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return ext == ".png";
-  }();
+  const bool png = name.size() > 4 && plat::AsciiLowercase(name.substr(name.size() - 4)) == ".png";
   if (!png) throw UsageError("screenshot " + name + " must be a .png file name");
   if (name.find_first_of("/\\") != std::string::npos || name[0] == '.')
     throw UsageError("screenshot " + name + " must be a plain file name in the output folder");

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <algorithm>
 #include <string>
 
+#include "platform/core/ascii.h"
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/ddraw/ddraw.h"
@@ -19,8 +19,7 @@ namespace {
 constexpr int kMaxSurfaceSide = 16384;
 
 bool NameIsSoftware(const std::string& renderer) {
-  std::string lower = renderer;
-  std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+  const std::string lower = AsciiLowercase(renderer);
   return lower.find("llvmpipe") != std::string::npos ||
          lower.find("softpipe") != std::string::npos || lower.find("swrast") != std::string::npos;
 }

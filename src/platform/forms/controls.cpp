@@ -1,8 +1,8 @@
 // Control geometry, the file list, pictures from files and the desktop's colours.
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
+#include "platform/core/ascii.h"
 #include "platform/core/error.h"
 #include "platform/forms/forms.h"
 #include "platform/image/image.h"
@@ -23,16 +23,13 @@ void Control::SetBoundsTwips(int left, int top, int width, int height) {
 
 namespace {
 
-char Lower(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 // Wildcards as the old file list understood them: * any run, ? any one character; letter case
 // does not matter.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || plat::AsciiLower(pattern[p]) == plat::AsciiLower(name[n]))) {
       ++p, ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
@@ -65,9 +62,11 @@ bool MatchesAny(const std::string& patterns, const std::string& name) {
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   const bool less = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return Lower(x) < Lower(y); });
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](char x, char y) { return plat::AsciiLower(x) < plat::AsciiLower(y); });
   const bool greater = std::lexicographical_compare(
-      b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return Lower(x) < Lower(y); });
+      b.begin(), b.end(), a.begin(), a.end(),
+      [](char x, char y) { return plat::AsciiLower(x) < plat::AsciiLower(y); });
   return less || (!greater && a < b);  // names equal but for case: a fixed order
 }
 

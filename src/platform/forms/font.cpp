@@ -4,12 +4,12 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <cctype>
 #include <cmath>
 #include <deque>
 #include <map>
 #include <tuple>
 
+#include "platform/core/ascii.h"
 #include "platform/forms/marlett.h"
 
 namespace gm::forms {
@@ -44,8 +44,7 @@ constexpr Substitute kSubstitutes[] = {
 };
 
 const char* PreferredFamily(const std::string& face) {
-  std::string lower = face;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = plat::AsciiLowercase(face);
   for (const Substitute& s : kSubstitutes) {
     if (lower == s.windowsFace) return s.preferred;
   }

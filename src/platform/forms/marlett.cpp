@@ -1,15 +1,13 @@
 #include "platform/forms/marlett.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
+
+#include "platform/core/ascii.h"
 
 namespace gm::forms {
 
 bool IsMarlett(const Font& font) {
-  std::string lower = font.name;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == "marlett";
+  return plat::AsciiLowercase(font.name) == "marlett";
 }
 
 namespace {

@@ -2,12 +2,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/core/ascii.h"
 #include "platform/core/error.h"
 #include "platform/core/output_file.h"
 #include "platform/image/image.h"
@@ -25,10 +24,7 @@ std::string LowerExtension(const std::string& path) {
   const auto dot = path.find_last_of('.');
   const auto slash = path.find_last_of("/\\");
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
+  return AsciiLowercase(path.substr(dot + 1));
 }
 
 [[noreturn]] void Fail(const std::string& path, const std::string& why) {

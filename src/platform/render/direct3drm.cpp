@@ -1,9 +1,9 @@
 // The retained-mode root: the factory of scene objects, the texture cache by path, mesh files,
 // devices and viewports.
-#include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "platform/core/ascii.h"
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/ddraw/surfaces.h"
@@ -15,14 +15,9 @@ namespace gm::plat {
 
 namespace {
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), ::toupper);
-  return s;
-}
-
 // The device kinds we offer; the hardware one only on a hardware OpenGL renderer.
 void CheckDeviceGuid(const std::string& guid, const char* operation) {
-  std::string g = Upper(guid);
+  std::string g = AsciiUppercase(guid);
   if (g.empty() || g == "IID_IDIRECT3DRGBDEVICE" || g == "IID_IDIRECT3DMMXDEVICE" ||
       g == "IID_IDIRECT3DRAMPDEVICE")
     return;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <variant>
 
@@ -75,7 +76,32 @@ const Key kKeys[] = {
      Settings::kMinSide, Settings::kMaxSide},
     {"window", "full_screen", "true or false", &Settings::fullScreen},
     {"window", "vsync", "true or false", &Settings::vsync},
+    {"controls", "mouse_look", "true or false", &Settings::mouseLook},
+    {"controls", "mouse_sensitivity", "a sensitivity 1 to 100", &Settings::mouseSensitivity,
+     PlayerOptions::kMinSensitivity, PlayerOptions::kMaxSensitivity},
+    {"controls", "mouse_invert_y", "true or false", &Settings::mouseInvertY},
+    {"controls", "pause_on_focus_loss", "true or false", &Settings::pauseOnFocusLoss},
+    {"sound", "volume", "a volume 0 to 100", &Settings::volume, PlayerOptions::kMinVolume,
+     PlayerOptions::kMaxVolume},
 };
+
+// The [keys] section: one line per action, its keys by SDL name. The lines are gathered first:
+// whether a key is bound twice is only known once all are read.
+constexpr const char* kKeysSection = "keys";
+
+void ReadKeysLine(const std::string& where, const std::string& name, const std::string& value,
+                  std::vector<ListedKeys>& listed, std::vector<std::string>& problems) {
+  const std::optional<Action> action = ActionNamed(name);
+  if (!action) return;  // unknown keys are ignored, as in every section
+  ActionKeys keys{};
+  std::string why;
+  if (ParseActionKeys(value, keys, why)) {
+    listed.push_back({*action, keys});
+    return;
+  }
+  problems.push_back(where + name + " = " + value + ": " + why + "; using " +
+                     FormatActionKeys(InfoOf(*action).defaultKeys));
+}
 
 // Sets k's field from value; false (s untouched) when the value cannot be used.
 bool ReadValue(const Key& k, Settings& s, const std::string& value) {
@@ -151,6 +177,7 @@ Settings ParseSettings(const std::string& text, std::vector<std::string>& proble
   }
   std::istringstream in(text);
   std::string section, line;
+  std::vector<ListedKeys> listedKeys;
   for (int number = 1; std::getline(in, line); ++number) {
     line = Trim(line);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
@@ -169,6 +196,7 @@ Settings ParseSettings(const std::string& text, std::vector<std::string>& proble
       continue;
     }
     const std::string name = Trim(line.substr(0, equals)), value = Trim(line.substr(equals + 1));
+    if (section == kKeysSection) ReadKeysLine(where, name, value, listedKeys, problems);
     for (const Key& k : kKeys) {
       if (section != k.section || name != k.name) continue;
       if (!ReadValue(k, s, value))
@@ -176,6 +204,9 @@ Settings ParseSettings(const std::string& text, std::vector<std::string>& proble
                            WriteValue(k, Settings{}));
     }
   }
+  std::vector<std::string> keyProblems;
+  s.keys = BindingsFrom(listedKeys, keyProblems);
+  for (const std::string& p : keyProblems) problems.push_back("[keys] " + p);
   return s;
 }
 
@@ -188,6 +219,12 @@ std::string FormatSettings(const Settings& s) {
       out += std::string("\n[") + section + "]\n";
     }
     out += std::string(k.name) + " = " + WriteValue(k, s) + "\n";
+  }
+  out += std::string("\n[") + kKeysSection + "]\n";
+  for (size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    const std::string keys = FormatActionKeys(s.keys.KeysOf(a));
+    out += std::string(InfoOf(a).name) + (keys.empty() ? " =\n" : " = " + keys + "\n");
   }
   return out;
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/key_bindings.h"
+#include "game/player_options.h"
+
 namespace gm::app {
 
 struct Settings {
@@ -22,6 +25,14 @@ struct Settings {
   int windowWidth = 800, windowHeight = 600;  // the windowed client size
   bool fullScreen = false;
   bool vsync = true;
+  // How the game is played and heard (game/player_options.h has their meaning and limits).
+  bool mouseLook = false;
+  int mouseSensitivity = PlayerOptions{}.mouseSensitivity;
+  bool mouseInvertY = false;
+  bool pauseOnFocusLoss = true;
+  int volume = PlayerOptions{}.volume;
+  // The [keys] section: each action's keys by SDL name ("forward = Up, W").
+  KeyBindings keys;
 
   bool operator==(const Settings&) const = default;
 };

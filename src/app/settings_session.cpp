@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/frmMain.h"
+#include "game/key_bindings.h"
+#include "game/player_options.h"
 #include "level/level_state.h"
 #include "platform/core/vb.h"
 #include "platform/services/services.h"
@@ -41,6 +43,7 @@ void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash, b
   if (windowSize) window.SetClientSize(current_.windowWidth, current_.windowHeight);
   window.SetFullScreen(current_.fullScreen);
   form.skipSplash = skipSplash || current_.skipSplash;
+  ApplyPlayerOptions();
   // The start-up sets the defaults just before it loads the menu: the remembered choices replace
   // them there, so the menu opens showing them.
   form.LoadMenu = [this, load = form.LoadMenu] {
@@ -69,6 +72,28 @@ void SettingsSession::ApplyMenuChoices() {
   level.TransparentGhosts = current_.transparentGhosts ? True : False;
 }
 
+void SettingsSession::ApplyPlayerOptions() const {
+  PlayerOptions& o = Options();
+  o.mouseLook = current_.mouseLook;
+  o.mouseSensitivity = current_.mouseSensitivity;
+  o.mouseInvertY = current_.mouseInvertY;
+  o.pauseOnFocusLoss = current_.pauseOnFocusLoss;
+  o.volume = current_.volume;
+  Bindings() = current_.keys;
+  ApplyVolume();
+}
+
+void SettingsSession::RememberPlayerOptions() {
+  // The OPTIONS screen may have changed them during the run.
+  const PlayerOptions& o = Options();
+  current_.mouseLook = o.mouseLook;
+  current_.mouseSensitivity = o.mouseSensitivity;
+  current_.mouseInvertY = o.mouseInvertY;
+  current_.pauseOnFocusLoss = o.pauseOnFocusLoss;
+  current_.volume = o.volume;
+  current_.keys = Bindings();
+}
+
 void SettingsSession::RememberMenuChoices() {
   // Every round start closes the menu; the choices are those the first one played with.
   const LevelState& level = Level();
@@ -85,6 +110,7 @@ void SettingsSession::Save(frmMain& form) {
   current_.windowWidth = std::clamp(w, Settings::kMinSide, Settings::kMaxSide);
   current_.windowHeight = std::clamp(h, Settings::kMinSide, Settings::kMaxSide);
   current_.fullScreen = form.Window().IsFullScreen();
+  RememberPlayerOptions();
   std::error_code ec;
   if (current_ == loaded_ && !repair_ && std::filesystem::exists(path_, ec)) return;
   std::string why;

@@ -18,9 +18,10 @@ class SettingsSession {
   // Reads folder/settings.ini; every problem goes to stderr as one line, and the game goes on.
   explicit SettingsSession(const std::string& folder);
 
-  // Opens the window at the remembered size (when windowSize) and full screen, skips the splash
-  // as remembered (or as skipSplash asks), and hooks the menu: it opens with the remembered map,
-  // textures and ghosts, and what is chosen when a round starts is remembered. Call after the
+  // Opens the window at the remembered size (when windowSize) and full screen, sets the game's
+  // options (mouse look, pause on focus loss, volume, keys: Options(), Bindings()), skips the
+  // splash as remembered (or as skipSplash asks), and hooks the menu: it opens with the remembered
+  // map, textures and ghosts, and what is chosen when a round starts is remembered. Call after the
   // menu is hooked up.
   // Vsync follows the setting unless noVsync (the command line's --no-vsync) turns it off.
   void ApplyTo(frmMain& form, bool windowSize, bool skipSplash, bool noVsync);
@@ -31,6 +32,9 @@ class SettingsSession {
 
  private:
   void ApplyMenuChoices();
+  // The mouse, pause, volume and key choices into the game's options, and back.
+  void ApplyPlayerOptions() const;
+  void RememberPlayerOptions();
   void RememberMenuChoices();
 
   std::string path_;

@@ -11,6 +11,8 @@
 #include "app/settings_session.h"
 #include "game/frmMain.h"
 #include "game/game_state.h"
+#include "game/key_bindings.h"
+#include "game/player_options.h"
 #include "game/run_game.h"
 #include "platform/forms/forms.h"
 #include "platform/services/key_state.h"
@@ -89,6 +91,10 @@ int ReplayDriver::Run() {
   Current() = this;
   plat::ResetRecordedKeys();
   plat::SetPlayListener(&ReplayDriver::OnPlay);
+  // Each run starts from the game's own options; a --config-dir's settings replace them below.
+  Options() = PlayerOptions{};
+  Bindings() = KeyBindings{};
+  ApplyVolume();
 
   forms::Application& app = forms::Application::Instance();
   app.vsync = !options_.noVsync;

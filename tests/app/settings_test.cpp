@@ -16,6 +16,8 @@
 #include <random>
 #include <thread>
 
+#include "platform/services/services.h"
+
 namespace gm::app {
 namespace {
 
@@ -44,6 +46,13 @@ Settings Chosen() {
   s.windowHeight = 720;
   s.fullScreen = true;
   s.vsync = false;
+  s.mouseLook = true;
+  s.mouseSensitivity = 37;
+  s.mouseInvertY = true;
+  s.pauseOnFocusLoss = false;
+  s.volume = 0;
+  s.keys.Bind(Action::Forward, {plat::vk::Up, plat::vk::W});
+  s.keys.Bind(Action::Pause, {0, 0});
   return s;
 }
 
@@ -75,7 +84,7 @@ TEST(Settings, ReadingIsLenient) {
       {"# only a comment\n; another\n\n", {}, 0},
       {"[game]\nmap = Quick.mzr\n", quick, 0},
       {"[game]\r\n  map=Quick.mzr  \r\n", quick, 0},                 // CR LF, blanks
-      {"[game]\ncolour = purple\n[sound]\nvolume = 11\n", {}, 0},    // unknown: ignored
+      {"[game]\ncolour = purple\n[sound]\nreverb = 11\n", {}, 0},    // unknown: ignored
       {"map = Quick.mzr\n", {}, 0},                                  // outside its section
       {"[window]\nmap = Quick.mzr\n", {}, 0},                        // in another section
       {"[game]\nwall_texture = 7\nfloor_texture = 16\n", wall7, 1},  // out of range
@@ -109,6 +118,92 @@ TEST(Settings, ReadingIsLenient) {
   ParseSettings("[game]\n\nfloor_texture = 40\n", problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "line 3: floor_texture = 40: expected a texture number 1 to 15; using 3");
+}
+
+TEST(Settings, MouseVolumeAndPauseChoicesFallBackLikeTheOthers) {
+  struct Case {
+    const char* text;
+    bool mouseLook;
+    int sensitivity, volume;
+    bool invertY, pauseOnFocusLoss;
+    size_t problems;
+  };
+  const Case cases[] = {
+      {"", false, 10, 100, false, true, 0},  // the defaults play as the game always did
+      {"[controls]\nmouse_look = on\nmouse_sensitivity = 100\nmouse_invert_y = yes\n"
+       "pause_on_focus_loss = off\n[sound]\nvolume = 0\n",
+       true, 100, 0, true, false, 0},
+      {"[controls]\nmouse_sensitivity = 0\n[sound]\nvolume = 101\n", false, 10, 100, false, true,
+       2},
+      {"[controls]\nmouse_look = sometimes\n[sound]\nvolume = -1\n", false, 10, 100, false, true,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> problems;
+    const Settings s = ParseSettings(c.text, problems);
+    EXPECT_EQ(s.mouseLook, c.mouseLook);
+    EXPECT_EQ(s.mouseSensitivity, c.sensitivity);
+    EXPECT_EQ(s.volume, c.volume);
+    EXPECT_EQ(s.mouseInvertY, c.invertY);
+    EXPECT_EQ(s.pauseOnFocusLoss, c.pauseOnFocusLoss);
+    EXPECT_EQ(problems.size(), c.problems);
+  }
+}
+
+// The [keys] section: SDL key names, one or two an action; a name nobody knows or a key given to
+// two actions falls back with a line, the rest of the table stands.
+TEST(Settings, KeysAreReadByNameAndFallBackLikeTheOthers) {
+  namespace vk = plat::vk;
+  struct Case {
+    const char* text;
+    Action action;
+    ActionKeys keys;
+    size_t problems;
+  };
+  const Case cases[] = {
+      {"", Action::Forward, {vk::Up, 0}, 0},
+      {"[keys]\nforward = Up, W\n", Action::Forward, {vk::Up, vk::W}, 0},
+      {"[keys]\nforward = up ,  w \n", Action::Forward, {vk::Up, vk::W}, 0},  // any case, blanks
+      {"[keys]\nforward = W\n", Action::GhostBack, {0, 0}, 0},  // the yellow ghost's W goes quietly
+      {"[keys]\nforward = Up, Warp\n", Action::Forward, {vk::Up, 0}, 1},   // unknown name
+      {"[keys]\nforward = Up, W, S\n", Action::Forward, {vk::Up, 0}, 1},   // three keys
+      {"[keys]\nforward = W\npause = W\n", Action::Pause, {vk::P, 0}, 1},  // W bound twice
+      {"[keys]\nforward = W\npause = W\n", Action::Forward, {vk::W, 0}, 1},
+      {"[keys]\nturn_left = Space\n", Action::Restart, {0, 0}, 1},  // restart lost its only key
+      {"[keys]\nrestart =\n", Action::Restart, {0, 0}, 0},          // emptied on purpose
+      {"[keys]\nteleport = T\n", Action::Forward, {vk::Up, 0}, 0},  // unknown action: ignored
+      {"[keys]\npause = Left Shift\n", Action::Pause, {160, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> problems;
+    const Settings s = ParseSettings(c.text, problems);
+    EXPECT_EQ(s.keys.KeysOf(c.action), c.keys);
+    EXPECT_EQ(problems.size(), c.problems);
+    for (const std::string& p : problems)
+      EXPECT_TRUE(p.rfind("[keys] ", 0) == 0 || p.rfind("line ", 0) == 0) << p;
+  }
+  // The WASD example of the README: no line, and the file written back reads the same.
+  std::vector<std::string> problems;
+  const Settings wasd = ParseSettings(
+      "[keys]\nforward = Up, W\nback = Down, S\nturn_left = Left, A\nturn_right = Right, D\n",
+      problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(wasd.keys.ActionOf(vk::W), Action::Forward);
+  EXPECT_EQ(wasd.keys.ActionOf('D'), Action::TurnRight);
+  EXPECT_EQ(ParseSettings(FormatSettings(wasd), problems), wasd);
+  EXPECT_TRUE(problems.empty());
+  // A bad name says which line, which name, and what is used instead.
+  problems.clear();
+  ParseSettings("[keys]\nforward = Warp\n", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "line 2: forward = Warp: no key is named \"Warp\"; using Up");
+  problems.clear();
+  ParseSettings("[keys]\nforward = W\npause = W\n", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0],
+            "[keys] pause: W is already the key of forward; pause keeps its default keys");
 }
 
 TEST(Settings, TheFolderFollowsTheCommandLineThenXdgThenHome) {

@@ -119,4 +119,17 @@ const std::vector<int>& ScancodesOfVirtualKey(int vk) {
   return vk > 0 && vk < 256 ? ScancodesByVk()[vk] : none;
 }
 
+int VirtualKeyFromName(const std::string& name) {
+  if (name.empty()) return 0;
+  const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+  if (sc == SDL_SCANCODE_UNKNOWN) return 0;
+  if (const int sided = SidedVirtualKey(sc)) return sided;
+  return VirtualKeyFromScancode(sc);
+}
+
+std::string NameOfVirtualKey(int vk) {
+  const int sc = ScancodeFromVirtualKey(vk);
+  return sc == SDL_SCANCODE_UNKNOWN ? "" : SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+}
+
 }  // namespace gm::plat

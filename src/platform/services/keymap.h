@@ -1,6 +1,7 @@
 // Translation between SDL scancodes and Windows virtual-key codes.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace gm::plat {
@@ -16,5 +17,12 @@ int SidedVirtualKey(int sdlScancode);
 // Every scancode whose key answers to a virtual-key code: both Shifts for 16, only the left one
 // for 160. Empty for codes no key produces.
 const std::vector<int>& ScancodesOfVirtualKey(int vk);
+
+// The virtual-key code of a key named as SDL names its scancodes ("Up", "W", "PageUp", "Space",
+// "Escape", "Left Shift", "Keypad 5"; any case), or 0 for a name SDL does not know or a key the
+// game does not read. A left/right modifier gives its sided code (160 for "Left Shift").
+int VirtualKeyFromName(const std::string& name);
+// SDL's name of the key behind a virtual-key code ("Up", "Left Shift"), or "" for none.
+std::string NameOfVirtualKey(int vk);
 
 }  // namespace gm::plat

@@ -216,7 +216,7 @@ void PrimaryBuffer::SetVolume(int32_t volume) {
   if (volume < -10000 || volume > 0)
     throw Error("primary buffer: volume " + std::to_string(volume) + " out of range");
   device_->MakeCurrent();
-  alListenerf(AL_GAIN, GainFromVolume(volume));
+  device_->SetListenerGain(GainFromVolume(volume));
   CheckError("primary buffer: SetVolume");
 }
 

@@ -42,6 +42,9 @@ void WarnPlayingWithoutSound(const std::string& reason) {
   std::fprintf(stderr, "ghostmaze: no sound device (%s); playing without sound\n", reason.c_str());
 }
 
+float gEffectsGain = 1.0f;
+std::weak_ptr<Device> gOpenDevice;  // the shared device, while anything holds it
+
 }  // namespace
 
 Device::Device(const std::string& name) {
@@ -63,6 +66,7 @@ Device::Device(const std::string& name) {
   context_ = ctx;
   // The old API's default distance model: inverse distance, clamped, reference distance 1.
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  ApplyGain();
 }
 
 void Device::OpenSilent() {
@@ -88,6 +92,7 @@ void Device::OpenSilent() {
   silent_ = true;
   mixedUntil_ = std::chrono::steady_clock::now();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  ApplyGain();
 }
 
 Device::~Device() {
@@ -150,15 +155,34 @@ int Device::OutputRate() const {
   return rate;
 }
 
+void Device::SetListenerGain(float gain) {
+  listenerGain_ = gain;
+  ApplyGain();
+}
+
+void Device::ApplyGain() const {
+  auto* ctx = static_cast<ALCcontext*>(context_);
+  if (alcGetCurrentContext() != ctx) alcMakeContextCurrent(ctx);
+  alListenerf(AL_GAIN, listenerGain_ * gEffectsGain);
+}
+
 DevicePtr SharedDevice(const std::string& name) {
-  static std::weak_ptr<Device> open;
-  if (DevicePtr d = open.lock()) {
+  if (DevicePtr d = gOpenDevice.lock()) {
     d->MakeCurrent();
     return d;
   }
   auto d = std::make_shared<Device>(name);
-  open = d;
+  gOpenDevice = d;
   return d;
+}
+
+void SetEffectsGain(float gain) {
+  gEffectsGain = std::clamp(gain, 0.0f, 1.0f);
+  if (DevicePtr d = gOpenDevice.lock()) d->ApplyGain();
+}
+
+float EffectsGain() {
+  return gEffectsGain;
 }
 
 void CheckError(const std::string& what) {

@@ -26,6 +26,11 @@ class Device {
   // passes here first: a silent device mixes the time gone by, a lost one is reported once.
   void MakeCurrent() const;
   int OutputRate() const;
+  // The listener's own gain (the primary buffer's volume); what is heard is this times the
+  // effects' gain (SetEffectsGain).
+  void SetListenerGain(float gain);
+  // Applies the listener's gain times the effects' gain to this device's context.
+  void ApplyGain() const;
 
  private:
   void OpenSilent();
@@ -34,6 +39,7 @@ class Device {
 
   void* device_ = nullptr;   // ALCdevice*
   void* context_ = nullptr;  // ALCcontext*
+  float listenerGain_ = 1.0f;
   bool silent_ = false;
   mutable bool lost_ = false;
   mutable std::chrono::steady_clock::time_point mixedUntil_;
@@ -42,6 +48,11 @@ using DevicePtr = std::shared_ptr<Device>;
 
 // The open device, or a newly opened one.
 DevicePtr SharedDevice(const std::string& name);
+
+// Scales every effect of every device, now and later: 1 plays them at their own loudness, 0 is
+// silence. Values outside 0..1 are clamped.
+void SetEffectsGain(float gain);
+float EffectsGain();
 
 // Throws gm::Error naming what when OpenAL reports an error since the last check.
 void CheckError(const std::string& what);

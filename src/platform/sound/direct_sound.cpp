@@ -73,6 +73,14 @@ DirectSoundPtr DirectSoundCreate(const std::string& guid) {
   return std::make_shared<AlDirectSound>(al::SharedDevice(guid));
 }
 
+void SetEffectsGain(float gain) {
+  al::SetEffectsGain(gain);
+}
+
+float EffectsGain() {
+  return al::EffectsGain();
+}
+
 void SetPlayListener(PlayListener listener) {
   gPlayListener = listener;
 }

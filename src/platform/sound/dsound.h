@@ -95,6 +95,11 @@ using DirectSoundPtr = std::shared_ptr<DirectSound>;
 // guid "" is the default device. Throws when no sound device can be opened.
 DirectSoundPtr DirectSoundCreate(const std::string& guid);
 
+// Scales every effect, of the open device and of those opened later: 1 (the default) plays each
+// at its own loudness, 0 is silence; clamped to 0..1. The game's volume and mute go through here.
+void SetEffectsGain(float gain);
+float EffectsGain();
+
 // Called whenever any effect buffer starts playing (the replay log listens here).
 using PlayListener = void (*)(const std::string& name);
 void SetPlayListener(PlayListener listener);

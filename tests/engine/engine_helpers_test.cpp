@@ -6,6 +6,7 @@
 #include "engine/BDirectx.h"
 #include "engine_test_support.h"
 #include "platform/image/image.h"
+#include "support/test_data.h"
 
 namespace gm::test {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 using Steps = std::vector<std::string>;
 
 std::string Bmp(const std::string& name) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  return std::string(dir != nullptr ? dir : "../shared/testdata") + "/bmp/g/" + name;
+  return TestDataFile("bmp/g/" + name);
 }
 
 struct Corner {
@@ -83,6 +83,7 @@ bool NearColour(uint32_t a, uint32_t b) {
 }
 
 TEST_F(EngineTest, SurfaceFromPictureTakesItsOwnSizeWhenAskedForZero) {
+  GM_REQUIRE_TESTDATA();
   BDirectx& e = MakeEngine(true, false);
   ASSERT_EQ(e.StartWindowed(), True);
   log.Clear();
@@ -127,6 +128,7 @@ TEST_F(EngineTest, SurfaceHelpersReportTheirStepWithTheFile) {
 }
 
 TEST_F(EngineTest, SurfaceFromBitmapFileOrBlank) {
+  GM_REQUIRE_TESTDATA();
   BDirectx& e = MakeEngine(true, false);
   ASSERT_EQ(e.StartWindowed(), True);
   log.Clear();

@@ -3,6 +3,7 @@
 
 #include "engine/BDirectx.h"
 #include "engine_test_support.h"
+#include "support/test_data.h"
 
 namespace gm::test {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 using Steps = std::vector<std::string>;
 
 std::string Wav(const std::string& name) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  return std::string(dir != nullptr ? dir : "../shared/testdata") + "/wav/" + name;
+  return TestDataFile("wav/" + name);
 }
 
 TEST_F(EngineTest, SoundSetUpAnnouncesItsStepsAndSetsTheMembers) {
@@ -49,6 +49,7 @@ TEST_F(EngineTest, SoundSetUpFailuresNameTheirStepAndKeepEarlierMembers) {
 }
 
 TEST_F(EngineTest, EffectBuffersFromFilesAndTheir3DInterfaces) {
+  GM_REQUIRE_TESTDATA();
   BDirectx& e = MakeEngine();
   e.InitDsound70();
   log.Clear();
@@ -68,6 +69,7 @@ TEST_F(EngineTest, EffectBuffersFromFilesAndTheir3DInterfaces) {
 }
 
 TEST_F(EngineTest, EffectFailuresNameTheFile) {
+  GM_REQUIRE_TESTDATA();
   BDirectx& e = MakeEngine();
   std::string missing = Wav("no_such_effect.wav");
   // Before the sound set-up there is no device.

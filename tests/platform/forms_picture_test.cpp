@@ -6,6 +6,7 @@
 
 #include "platform/core/error.h"
 #include "platform/forms/forms.h"
+#include "support/test_data.h"
 
 namespace gm::forms {
 namespace {
@@ -13,12 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path BmpDir() {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  return dir ? fs::path(dir) / "bmp" : fs::path();
+  return gm::test::TestDataDir() / "bmp";
 }
 
 TEST(Picture, LoadsEveryGoodBitmapAsOpaqueArgb) {
-  ASSERT_FALSE(BmpDir().empty()) << "GHOSTMAZE_TESTDATA is not set";
+  GM_REQUIRE_TESTDATA();
   int loaded = 0;
   for (const auto& e : fs::directory_iterator(BmpDir() / "g")) {
     auto pic = Picture::Load(e.path().string());
@@ -33,7 +33,7 @@ TEST(Picture, LoadsEveryGoodBitmapAsOpaqueArgb) {
 }
 
 TEST(Picture, BadBitmapsFailCleanlyNamingTheFile) {
-  ASSERT_FALSE(BmpDir().empty());
+  GM_REQUIRE_TESTDATA();
   for (const char* folder : {"b", "q"}) {
     for (const auto& e : fs::directory_iterator(BmpDir() / folder)) {
       const std::string path = e.path().string();

@@ -11,6 +11,7 @@
 
 #include "platform/core/error.h"
 #include "platform/image/image.h"
+#include "support/test_data.h"
 
 namespace fs = std::filesystem;
 
@@ -18,8 +19,7 @@ namespace gm::plat {
 namespace {
 
 fs::path TestData() {
-  const char* d = std::getenv("GHOSTMAZE_TESTDATA");
-  return d ? fs::path(d) : fs::path();
+  return gm::test::TestDataDir();
 }
 
 std::vector<fs::path> BmpFiles(const std::string& group) {
@@ -47,10 +47,10 @@ int MaxChannelDiff(const Image& a, const Image& b) {
   return worst;
 }
 
-// The sweeps read the shared test data; without it they fail instead of passing vacuously.
+// The sweeps read the test data; without it they are skipped rather than passing vacuously.
 class ImageSweep : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(TestData().empty()) << "GHOSTMAZE_TESTDATA is not set"; }
+  void SetUp() override { GM_REQUIRE_TESTDATA(); }
 };
 using ImageMemory = ImageSweep;
 

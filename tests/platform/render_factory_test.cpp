@@ -10,16 +10,17 @@
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "render_fixture.h"
+#include "support/test_data.h"
 
 namespace gm::plat::test {
 namespace {
 
 std::string TestData(const std::string& rel) {
-  const char* root = std::getenv("GHOSTMAZE_TESTDATA");
-  return std::string(root ? root : "../shared/testdata") + "/" + rel;
+  return gm::test::TestDataFile(rel);
 }
 
 TEST(RenderFactory, AMeshFileIsDrawnWhereItsFrameIs) {
+  GM_REQUIRE_TESTDATA();
   Display d(64, 64);
   d.scene->SetSceneBackground(0x000000);
   MeshPtr cube = d.d3drm->CreateMesh();
@@ -36,6 +37,7 @@ TEST(RenderFactory, AMeshFileIsDrawnWhereItsFrameIs) {
 }
 
 TEST(RenderFactory, MalformedMeshFilesAndMissingTexturesFailCleanly) {
+  GM_REQUIRE_TESTDATA();
   Display d(16, 16);
   for (const char* name :
        {"x/malformed_vertex_count.x", "x/malformed_fvf_texcoord_oob.x", "x/OV_GetNextToken",

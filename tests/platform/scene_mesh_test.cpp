@@ -7,6 +7,7 @@
 
 #include "platform/core/error.h"
 #include "platform/scene/scene.h"
+#include "support/test_data.h"
 
 namespace gm::plat {
 namespace {
@@ -148,15 +149,14 @@ TEST(MeshTest, AddFrameCopiesTheSubtreeInTheFramesCoordinates) {
 }
 
 TEST(TextureTest, FromFileKeepsTheGivenName) {
-  const char* data = std::getenv("GHOSTMAZE_TESTDATA");
-  ASSERT_NE(data, nullptr);
-  const std::string path = std::string(data) + "/bmp/g/rgb24.bmp";
+  GM_REQUIRE_TESTDATA();
+  const std::string path = gm::test::TestDataFile("bmp/g/rgb24.bmp");
   auto tex = Texture::FromFile(path, "rgb24.bmp");
   EXPECT_EQ(tex->GetName(), "rgb24.bmp");
   EXPECT_EQ(tex->Path(), path);
   EXPECT_GT(tex->Width(), 0);
   EXPECT_EQ(tex->Pixels().size(), size_t(tex->Width()) * tex->Height());
-  EXPECT_THROW(Texture::FromFile(std::string(data) + "/bmp/missing.bmp", "m"), Error);
+  EXPECT_THROW(Texture::FromFile(gm::test::TestDataFile("bmp/missing.bmp"), "m"), Error);
 }
 
 }  // namespace

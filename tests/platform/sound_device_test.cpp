@@ -10,13 +10,13 @@
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/sound/dsound.h"
+#include "support/test_data.h"
 
 namespace gm::plat {
 namespace {
 
 std::string TestData(const std::string& name) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  return std::string(dir != nullptr ? dir : "../shared/testdata") + "/wav/" + name;
+  return gm::test::TestDataFile("wav/" + name);
 }
 
 constexpr int32_t kEffectFlags = ds::BCAPS_STATIC | ds::BCAPS_CTRL3D | ds::BCAPS_CTRLFREQUENCY |
@@ -71,6 +71,7 @@ TEST_F(SoundDevice, PrimaryBufferGivesAListenerThatTakesPositionAndOrientation) 
 }
 
 TEST_F(SoundDevice, EffectFromFileReportsItsFormatAndPlaysOnceEachCall) {
+  GM_REQUIRE_TESTDATA();
   WaveFormat format;
   SoundBufferPtr b =
       ds_->CreateSoundBufferFromFile(TestData("pcm16_mono_22050.wav"), {kEffectFlags, 0}, format);
@@ -122,6 +123,7 @@ TEST_F(SoundDevice, PlayingAgainWhilePlayingPlaysOnFromWhereItIs) {
 }
 
 TEST_F(SoundDevice, ControlsTakeTheirRangesAndNeedTheirFlags) {
+  GM_REQUIRE_TESTDATA();
   SoundBufferPtr b = Effect("pcm8_mono_11025.wav");
   b->SetFrequency(22050);
   b->SetFrequency(0);  // the file's own rate
@@ -142,6 +144,7 @@ TEST_F(SoundDevice, ControlsTakeTheirRangesAndNeedTheirFlags) {
 }
 
 TEST_F(SoundDevice, ThreeDInterfaceTakesPositionAndVelocityAndOutlivesTheBuffer) {
+  GM_REQUIRE_TESTDATA();
   SoundBufferPtr b = Effect("pcm16_stereo_44100.wav");
   Sound3DBufferPtr b3 = b->GetDirectSound3DBuffer();
   float x = -1, y = -1, z = -1;
@@ -174,6 +177,7 @@ TEST_F(SoundDevice, BlankBufferAndBadRequestsFailCleanly) {
 }
 
 TEST_F(SoundDevice, EachOperationHasItsFailPoint) {
+  GM_REQUIRE_TESTDATA();
   const char* names[] = {"DirectSoundCreate", "DirectSoundSetCooperativeLevel",
                          "CreateSoundBufferFromFile", "Play", "GetDirectSound3DBuffer"};
   for (const char* name : names) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sound/dsound.h"
+#include "support/test_data.h"
 
 extern char** environ;
 
@@ -24,8 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string TestData(const std::string& name) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  return std::string(dir != nullptr ? dir : "../shared/testdata") + "/wav/" + name;
+  return gm::test::TestDataFile("wav/" + name);
 }
 
 struct Recording {
@@ -109,6 +109,7 @@ Loudness Measure(const WaveData& w) {
 }
 
 TEST(SoundWaveDriver, RecordedEffectHasTheFilesLengthAndIsNotSilent) {
+  GM_REQUIRE_TESTDATA();
   Recording r = Record({TestData("pcm16_mono_22050.wav")});
   ASSERT_EQ(r.status, 0);
   ASSERT_EQ(r.wave.format.channels, 2);
@@ -123,6 +124,7 @@ TEST(SoundWaveDriver, RecordedEffectHasTheFilesLengthAndIsNotSilent) {
 }
 
 TEST(SoundWaveDriver, ThreeDPositionToTheRightIsLouderOnTheRight) {
+  GM_REQUIRE_TESTDATA();
   Recording right = Record({TestData("pcm16_mono_22050.wav"), "2", "0", "0"});
   Recording left = Record({TestData("pcm16_mono_22050.wav"), "-2", "0", "0"});
   ASSERT_EQ(right.status, 0);
@@ -135,6 +137,7 @@ TEST(SoundWaveDriver, ThreeDPositionToTheRightIsLouderOnTheRight) {
 // No driver opens a device: the effect still loads, plays and ends, on a silent device, and one
 // line says so.
 TEST(SoundWaveDriver, NoSoundDevicePlaysSilentlyWithOneWarning) {
+  GM_REQUIRE_TESTDATA();
   Recording r = Record({TestData("pcm8_mono_11025.wav")}, "no-such-driver");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(r.wave.samples.empty());
@@ -146,6 +149,7 @@ TEST(SoundWaveDriver, NoSoundDevicePlaysSilentlyWithOneWarning) {
 // The device goes away while playing (the wave driver cannot write its file): the effect ends
 // as if it had played, and one line says so.
 TEST(SoundWaveDriver, ALostDeviceGoesOnSilentlyWithOneWarning) {
+  GM_REQUIRE_TESTDATA();
   Recording r = Record({TestData("pcm16_mono_22050.wav")}, "wave", "/dev/full");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("ghostmaze: no sound device (the sound device was lost); playing without "

@@ -8,13 +8,13 @@
 
 #include "platform/core/error.h"
 #include "platform/sound/dsound.h"
+#include "support/test_data.h"
 
 namespace gm::plat {
 namespace {
 
 std::string TestData(const std::string& name) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  return std::string(dir != nullptr ? dir : "../shared/testdata") + "/wav/" + name;
+  return gm::test::TestDataFile("wav/" + name);
 }
 
 // The message of the gm::Error that f throws, or "" when it does not throw.
@@ -35,6 +35,7 @@ struct GoodFile {
 };
 
 TEST(WaveData, LoadsEveryPlayableFile) {
+  GM_REQUIRE_TESTDATA();
   const GoodFile files[] = {
       {"pcm8_mono_11025.wav", 1, 8, 11025, 3307},
       {"pcm16_mono_22050.wav", 1, 16, 22050, 13230},
@@ -54,6 +55,7 @@ TEST(WaveData, LoadsEveryPlayableFile) {
 }
 
 TEST(WaveData, RefusesEveryOtherFileNamingItAndTheProblem) {
+  GM_REQUIRE_TESTDATA();
   const std::pair<const char*, const char*> files[] = {
       {"pcm24_mono_22050.wav", "unsupported WAV format (24-bit PCM)"},
       {"float32_mono.wav", "unsupported WAV format (32-bit float)"},

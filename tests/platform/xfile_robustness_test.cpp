@@ -11,14 +11,14 @@
 
 #include "platform/core/error.h"
 #include "platform/xfile/xfile.h"
+#include "support/test_data.h"
 #include "xfile_scenes.h"
 
 namespace gm::plat::xfile {
 namespace {
 
 std::vector<uint8_t> ReadTestFile(const std::string& name) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  std::ifstream in(std::string(dir ? dir : ".") + "/x/" + name, std::ios::binary);
+  std::ifstream in(gm::test::TestDataFile("x/" + name), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -37,15 +37,20 @@ bool ParsesOrFailsCleanly(const std::vector<uint8_t>& bytes, bool& parsed) {
   }
 }
 
-std::vector<std::vector<uint8_t>> Samples() {
+// Scenes written by our own test helpers, in the binary and the compressed form.
+std::vector<std::vector<uint8_t>> OwnSamples() {
   std::vector<uint8_t> text = xfile_test::Bytes(xfile_test::kSceneText);
-  return {ReadTestFile("test_cube_text.x"), ReadTestFile("test_cube_binary.x"),
-          ReadTestFile("test_cube_compressed.x"), xfile_test::SceneBinary(),
-          xfile_test::Compress(text, 128)};
+  return {xfile_test::SceneBinary(), xfile_test::Compress(text, 128)};
 }
 
-TEST(XFileRobustness, EveryTruncationFailsCleanly) {
-  for (const auto& whole : Samples()) {
+// The same cube as written by another program, in the text, binary and compressed form.
+std::vector<std::vector<uint8_t>> TestDataSamples() {
+  return {ReadTestFile("test_cube_text.x"), ReadTestFile("test_cube_binary.x"),
+          ReadTestFile("test_cube_compressed.x")};
+}
+
+void ExpectEveryTruncationFailsCleanly(const std::vector<std::vector<uint8_t>>& samples) {
+  for (const auto& whole : samples) {
     ASSERT_GT(whole.size(), 100u);
     for (size_t n = 0; n < whole.size(); ++n) {
       bool parsed = false;
@@ -55,9 +60,11 @@ TEST(XFileRobustness, EveryTruncationFailsCleanly) {
   }
 }
 
-TEST(XFileRobustness, FlippedBytesAndGarbageFailCleanly) {
-  std::mt19937 rng(12345);
-  for (const auto& whole : Samples()) {
+// Overwrites one to four bytes past the 16-byte header, 400 times a sample.
+void ExpectFlippedBytesFailCleanly(const std::vector<std::vector<uint8_t>>& samples,
+                                   std::mt19937& rng) {
+  for (const auto& whole : samples) {
+    ASSERT_GT(whole.size(), 16u);
     for (int round = 0; round < 400; ++round) {
       std::vector<uint8_t> bytes = whole;
       int flips = 1 + static_cast<int>(rng() % 4);
@@ -69,6 +76,20 @@ TEST(XFileRobustness, FlippedBytesAndGarbageFailCleanly) {
       ASSERT_TRUE(ParsesOrFailsCleanly(bytes, parsed)) << round;
     }
   }
+}
+
+TEST(XFileRobustness, EveryTruncationFailsCleanly) {
+  ExpectEveryTruncationFailsCleanly(OwnSamples());
+}
+
+TEST(XFileRobustness, EveryTruncationOfTestDataFailsCleanly) {
+  GM_REQUIRE_TESTDATA();
+  ExpectEveryTruncationFailsCleanly(TestDataSamples());
+}
+
+TEST(XFileRobustness, FlippedBytesAndGarbageFailCleanly) {
+  std::mt19937 rng(12345);
+  ExpectFlippedBytesFailCleanly(OwnSamples(), rng);
   for (const char* header :
        {"xof 0303txt 0032", "xof 0303bin 0032", "xof 0303bin 0064", "xof 0303bzip0032"}) {
     for (int round = 0; round < 200; ++round) {
@@ -79,6 +100,12 @@ TEST(XFileRobustness, FlippedBytesAndGarbageFailCleanly) {
       ASSERT_TRUE(ParsesOrFailsCleanly(bytes, parsed)) << header << " " << round;
     }
   }
+}
+
+TEST(XFileRobustness, FlippedBytesInTestDataFailCleanly) {
+  GM_REQUIRE_TESTDATA();
+  std::mt19937 rng(12345);
+  ExpectFlippedBytesFailCleanly(TestDataSamples(), rng);
 }
 
 }  // namespace

@@ -8,16 +8,21 @@
 
 #include "platform/core/error.h"
 #include "platform/xfile/xfile.h"
+#include "support/test_data.h"
 
 namespace gm::plat::xfile {
 namespace {
 
 std::string TestFile(const std::string& name) {
-  const char* dir = std::getenv("GHOSTMAZE_TESTDATA");
-  return std::string(dir ? dir : ".") + "/x/" + name;
+  return gm::test::TestDataFile("x/" + name);
 }
 
-TEST(XFileTestData, CubeTwinsGiveTheSameData) {
+class XFileTestData : public ::testing::Test {
+ protected:
+  void SetUp() override { GM_REQUIRE_TESTDATA(); }
+};
+
+TEST_F(XFileTestData, CubeTwinsGiveTheSameData) {
   XFileData text = ParseFile(TestFile("test_cube_text.x"));
   ASSERT_EQ(text.meshes.size(), 1u);
   const XMesh& m = text.meshes[0];
@@ -58,7 +63,7 @@ TEST(XFileTestData, CubeTwinsGiveTheSameData) {
   }
 }
 
-TEST(XFileTestData, EveryValidFileParses) {
+TEST_F(XFileTestData, EveryValidFileParses) {
   struct Case {
     const char* file;
     size_t meshes;
@@ -86,7 +91,7 @@ TEST(XFileTestData, EveryValidFileParses) {
   }
 }
 
-TEST(XFileTestData, TextureNamesAsWritten) {
+TEST_F(XFileTestData, TextureNamesAsWritten) {
   XFileData d = ParseFile(TestFile("test.x"));
   ASSERT_EQ(d.meshes[0].materials.size(), 1u);
   EXPECT_EQ(d.meshes[0].materials[0].textureFilename, ".\\\\test.png");
@@ -97,7 +102,7 @@ TEST(XFileTestData, TextureNamesAsWritten) {
   EXPECT_NE(m.materials[0].textureFilename.find("bottom.tga"), std::string::npos);
 }
 
-TEST(XFileTestData, EveryMalformedFileFailsCleanly) {
+TEST_F(XFileTestData, EveryMalformedFileFailsCleanly) {
   struct Case {
     const char* file;
     const char* fault;

@@ -51,15 +51,35 @@ TEST(ReplayHostile, APipeOrFolderInPlaceOfADataFileEndsWithItsMessage) {
   }
 }
 
+// A well-formed WAV the game cannot play: 24-bit mono PCM at 22,050 Hz, two silent frames.
+std::string Pcm24MonoWave() {
+  std::string w;
+  const auto put = [&w](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) w.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  w += "RIFF";
+  put(36 + 6, 4);
+  w += "WAVEfmt ";
+  put(16, 4);
+  put(1, 2);          // PCM
+  put(1, 2);          // mono
+  put(22050, 4);      // frames a second
+  put(22050 * 3, 4);  // bytes a second
+  put(3, 2);          // bytes a frame
+  put(24, 2);         // bits a sample
+  w += "data";
+  put(6, 4);
+  w.append(6, '\0');
+  return w;
+}
+
 TEST(ReplayHostile, ASoundThatCannotBeReadKeepsTheBoxTextAndTellsWhyOnStderr) {
   struct Case {
     const char* file;
     std::string bytes;  // empty: a pipe
     const char* reason;
   };
-  const std::string pcm24 =
-      ReadFile(std::string(std::getenv("GHOSTMAZE_TESTDATA")) + "/wav/pcm24_mono_22050.wav");
-  ASSERT_FALSE(pcm24.empty());
+  const std::string pcm24 = Pcm24MonoWave();
   const Case cases[] = {
       {"Audio/Ding.wav", pcm24, "unsupported WAV format (24-bit PCM)"},
       {"Audio/Intro.wav", "", "Intro.wav is a pipe (FIFO), not a file"},

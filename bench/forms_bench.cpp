@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/forms/field_reader.h"
+#include "platform/core/field_reader.h"
 #include "platform/forms/forms.h"
 
 namespace {
@@ -55,7 +55,7 @@ void BM_ReadMapFields(benchmark::State& state) {
     map += "\r\n";
   }
   for (auto _ : state) {
-    FieldReader r(map, "bench.mzr");
+    gm::plat::FieldReader r(map, "bench.mzr");
     for (int i = 0; i < 13; ++i) benchmark::DoNotOptimize(r.ReadInt16());
     while (!r.AtEnd()) benchmark::DoNotOptimize(r.ReadString());
   }

@@ -16,7 +16,7 @@
 #include "level/level_state.h"
 #include "level/map_loader.h"
 #include "platform/core/error.h"
-#include "platform/forms/field_reader.h"
+#include "platform/core/field_reader.h"
 #include "platform/render/d3drm.h"
 #include "platform/services/fakes.h"
 
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   level.TransparentGhosts = gm::True;
   gm::Ghosts() = gm::GhostState{};
   try {
-    gm::forms::FieldReader reader(std::string(reinterpret_cast<const char*>(data), size),
-                                  "fuzz.mzr");
+    gm::plat::FieldReader reader(std::string(reinterpret_cast<const char*>(data), size),
+                                 "fuzz.mzr");
     gm::LoadMapFrom(reader);
     Play(level);
   } catch (const gm::Error& e) {

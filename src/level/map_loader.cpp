@@ -6,7 +6,7 @@
 #include "level/level_state.h"
 #include "level/pieces.h"
 #include "platform/core/error.h"
-#include "platform/forms/field_reader.h"
+#include "platform/core/field_reader.h"
 
 namespace gm {
 
@@ -31,7 +31,7 @@ int GridUpper(int16_t size, int16_t otherSize) {
 // Reads fields, failing with the file's name and the field counts when the file ends early.
 class MapFields {
  public:
-  explicit MapFields(forms::FieldReader& r) : r_(r) {}
+  explicit MapFields(plat::FieldReader& r) : r_(r) {}
   void SetNeeded(long long needed) { needed_ = needed; }
   int16_t Int16() {
     CheckMore();
@@ -49,16 +49,16 @@ class MapFields {
     throw Error("Map file " + r_.Name() + " ends after " + std::to_string(r_.FieldsRead()) +
                 " fields; it needs " + need + ".");
   }
-  forms::FieldReader& r_;
+  plat::FieldReader& r_;
   long long needed_ = 0;
 };
 
-std::string CellText(const forms::FieldReader& r, int ix, int iz) {
+std::string CellText(const plat::FieldReader& r, int ix, int iz) {
   return "Map file " + r.Name() + ", cell (" + std::to_string(ix) + ", " + std::to_string(iz) + ")";
 }
 
 // Scene coordinate 60·i of a cell edge in 16-bit arithmetic, as the loader computes it.
-int16_t Edge(long long i, const forms::FieldReader& r, int ix, int iz) {
+int16_t Edge(long long i, const plat::FieldReader& r, int ix, int iz) {
   if (60 * i > 32767 || 60 * i < -32768)
     throw MapError(CellText(r, ix, iz) + ": its scene coordinates overflow 16 bits (60 x " +
                    std::to_string(i) + " > 32767).");
@@ -72,7 +72,7 @@ struct FaceSegment {
 constexpr FaceSegment kFaceSegments[5] = {
     {False, 0, 0}, {True, 0, 0}, {False, 0, 0}, {True, 0, 1}, {False, 1, 0}};
 
-void BuildCell(LevelState& level, const forms::FieldReader& r, int16_t ix, int16_t iz) {
+void BuildCell(LevelState& level, const plat::FieldReader& r, int16_t ix, int16_t iz) {
   const std::string& text = level.MapCells.at(ix, iz);
   level.CellFrames.at(ix, iz) = level.D3DRM->CreateFrame(level.SceneFrame);
   const plat::FramePtr& frame = level.CellFrames.at(ix, iz);
@@ -105,7 +105,7 @@ void BuildCell(LevelState& level, const forms::FieldReader& r, int16_t ix, int16
 
 }  // namespace
 
-void LoadMapFrom(forms::FieldReader& reader) {
+void LoadMapFrom(plat::FieldReader& reader) {
   LevelState& level = Level();
   MapFields in(reader);
   level.MapFileNumber = 1;
@@ -157,7 +157,7 @@ void LoadMapFrom(forms::FieldReader& reader) {
 
 void LoadMap(const std::string& nome) {
   Level().MapPath = nome;
-  forms::FieldReader reader = forms::FieldReader::Open(nome, kMapFileLimit);
+  plat::FieldReader reader = plat::FieldReader::Open(nome, kMapFileLimit);
   LoadMapFrom(reader);
 }
 

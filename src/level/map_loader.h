@@ -9,7 +9,7 @@
 
 #include "platform/core/data_file.h"
 
-namespace gm::forms {
+namespace gm::plat {
 class FieldReader;
 }
 
@@ -28,6 +28,6 @@ inline constexpr plat::FileLimit kMapFileLimit{uint64_t(16) << 20, "a map file"}
 void LoadMap(const std::string& nome);
 
 // The same from an open reader (tests and the fuzzer read from memory).
-void LoadMapFrom(forms::FieldReader& reader);
+void LoadMapFrom(plat::FieldReader& reader);
 
 }  // namespace gm

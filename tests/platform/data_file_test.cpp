@@ -14,9 +14,9 @@
 #include <string>
 
 #include "platform/core/error.h"
+#include "platform/core/field_reader.h"
 #include "platform/core/output_file.h"
 #include "platform/core/printable.h"
-#include "platform/forms/field_reader.h"
 #include "platform/image/image.h"
 #include "platform/sound/dsound.h"
 #include "platform/xfile/xfile.h"
@@ -53,7 +53,7 @@ struct Reader {
 };
 constexpr FileLimit kMapLimit{1 << 20, "a map file"};
 const Reader kReaders[] = {
-    {"map", [](const std::string& p) { forms::FieldReader::Open(p, kMapLimit); }},
+    {"map", [](const std::string& p) { plat::FieldReader::Open(p, kMapLimit); }},
     {"mesh", [](const std::string& p) { xfile::ParseFile(p); }},
     {"picture", [](const std::string& p) { LoadImageFile(p); }},
     {"sound", [](const std::string& p) { WaveData::Load(p); }},

@@ -1,7 +1,6 @@
-# The forms layer: field reader, timers and the event loop, windows, controls, fonts.
+# The forms layer: timers and the event loop, windows, controls, fonts.
 gm_add_test(forms_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/forms_field_reader_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/forms_timer_test.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/forms_timer_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/forms_file_list_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/forms_window_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/forms_font_test.cpp

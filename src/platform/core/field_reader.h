@@ -20,13 +20,13 @@
 
 #include "platform/core/data_file.h"
 
-namespace gm::forms {
+namespace gm::plat {
 
 class FieldReader {
  public:
   // Opens a file for input and reads it whole, refusing a file larger than limit; throws
   // gm::Error naming the file when it cannot be opened or read, or is not a regular file.
-  static FieldReader Open(const std::string& path, const plat::FileLimit& limit);
+  static FieldReader Open(const std::string& path, const FileLimit& limit);
   // Reads from memory (fuzzing, tests); name is used in error messages.
   FieldReader(std::string contents, std::string name);
 
@@ -59,4 +59,4 @@ class FieldReader {
   size_t ScanField(size_t start, bool& afterComma, std::string* out) const;
 };
 
-}  // namespace gm::forms
+}  // namespace gm::plat

@@ -1,4 +1,4 @@
-#include "platform/forms/field_reader.h"
+#include "platform/core/field_reader.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/printable.h"
 
-namespace gm::forms {
+namespace gm::plat {
 namespace {
 
 bool IsBlank(char c) {
@@ -43,8 +43,8 @@ size_t NumericPrefix(std::string_view s) {
 
 }  // namespace
 
-FieldReader FieldReader::Open(const std::string& path, const plat::FileLimit& limit) {
-  return FieldReader(plat::ReadDataFileText(path, limit), path);
+FieldReader FieldReader::Open(const std::string& path, const FileLimit& limit) {
+  return FieldReader(ReadDataFileText(path, limit), path);
 }
 
 FieldReader::FieldReader(std::string contents, std::string name)
@@ -139,4 +139,4 @@ int16_t FieldReader::ReadInt16() {
   return static_cast<int16_t>(rounded);
 }
 
-}  // namespace gm::forms
+}  // namespace gm::plat

@@ -1,3 +1,5 @@
+#include "platform/core/field_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,9 +9,8 @@
 #include <vector>
 
 #include "platform/core/error.h"
-#include "platform/forms/field_reader.h"
 
-namespace gm::forms {
+namespace gm::plat {
 namespace {
 
 // Every field in order; counting what is left, before each read, must agree with reading.
@@ -130,4 +131,4 @@ TEST(FieldReader, OpensFilesAndNamesMissingOnes) {
 }
 
 }  // namespace
-}  // namespace gm::forms
+}  // namespace gm::plat

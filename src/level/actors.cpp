@@ -2,6 +2,7 @@
 
 #include "ghosts/ghost_state.h"
 #include "level/level_state.h"
+#include "level/scene_budget.h"
 #include "platform/services/services.h"
 
 namespace gm {
@@ -30,7 +31,13 @@ void CreatePlayers(GhostState& ghosts) {
   for (int g = 0; g < kGhostCount; ++g) {
     level.GhostFrames[g] = rm.CreateFrame(level.SceneFrame);
     level.GhostMeshes[g] = rm.CreateMesh();
-    rm.LoadMesh(level.GhostMeshes[g], meshPath);
+    // The file is read once; each ghost gets its own copy, coloured below.
+    if (g == 0) {
+      rm.LoadMesh(level.GhostMeshes[0], meshPath);
+      CheckSceneGeometry(meshPath, level.GhostMeshes[0]->GetVertexCount(), kGhostCount, "ghosts");
+    } else {
+      level.GhostMeshes[g]->AddMesh(*level.GhostMeshes[0]);
+    }
     plat::Frame& frame = *level.GhostFrames[g];
     frame.AddScale(plat::CombineType::Replace, 0.7f, 0.7f, 0.7f);
     // The body then faces what the ghosts' steps call "N".
@@ -50,10 +57,16 @@ void CreatePlayers(GhostState& ghosts) {
   }
   plat::services().random->Randomize(plat::Timer());
   for (int g = 0; g < kGhostCount; ++g) {
-    const int16_t x = CheckedInt16(static_cast<long long>(level.CellSize) * level.GhostStartX[g],
-                                   "ghost start x");
-    const int16_t z = CheckedInt16(static_cast<long long>(level.CellSize) * level.GhostStartZ[g],
-                                   "ghost start z");
+    int16_t x = 0, z = 0;
+    try {
+      x = Mul16(level.CellSize, level.GhostStartX[g]);
+      z = Mul16(level.CellSize, level.GhostStartZ[g]);
+    } catch (const OverflowError&) {
+      throw OverflowError("Map file " + level.MapPath + ": the " + kGhostLooks[g].name +
+                          "'s start cell (" + std::to_string(level.GhostStartX[g]) + ", " +
+                          std::to_string(level.GhostStartZ[g]) +
+                          ") overflows 16-bit scene coordinates.");
+    }
     level.GhostFrames[g]->SetPosition(level.SceneFrame.get(), x, 2, z);
     ResetGhostSlot(ghosts, g);  // active, arrived, facing "N"
   }
@@ -66,7 +79,13 @@ void CreateCoins() {
   level.CoinMaterial->SetSpecular(0.45f, 0.45f, 0.45f);
   level.CoinMaterial->SetPower(1);
   level.CoinMesh = rm.CreateMesh();
-  rm.LoadMesh(level.CoinMesh, plat::AppPath("\\coin.x"));
+  const std::string meshPath = plat::AppPath("\\coin.x");
+  rm.LoadMesh(level.CoinMesh, meshPath);
+  int64_t coins = 0;
+  for (int ix = 0; ix < level.MapSizeX; ++ix)
+    for (int iz = 0; iz < level.MapSizeZ; ++iz) coins += level.MapCells.at(ix, iz) == "O";
+  // Every coin shows the one mesh, but the scene holds each copy's geometry.
+  CheckSceneGeometry(meshPath, level.CoinMesh->GetVertexCount(), coins, "coins");
   level.CoinMesh->SetMaterial(level.CoinMaterial);
   level.CoinMesh->SetColorRGB(1, 1, 0);
   level.CoinCount = 0;

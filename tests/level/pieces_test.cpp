@@ -9,6 +9,8 @@
 #include "ghosts/ghost_state.h"
 #include "level/actors.h"
 #include "level/level_fixture.h"
+#include "platform/core/error.h"
+#include "platform/core/failpoint.h"
 
 namespace gm {
 namespace {
@@ -112,10 +114,67 @@ TEST_F(PiecesTest, GhostsTakeSlotColoursOnBodyFacesOnlyAndStandScaledAndTurned) 
   }
 }
 
-TEST_F(PiecesTest, GhostStartBeyond16BitsFails) {
-  Level().GhostStartX = {0, 0, 0, 600};
+TEST_F(PiecesTest, GhostStartBeyond16BitsNamesTheFileTheGhostAndTheCell) {
+  Level().MapPath = "/maps/far.mzr";
+  Level().GhostStartX = {0, 0, 0, 32767};
+  Level().GhostStartZ = {0, 0, 0, 3};
   GhostState ghosts;
-  EXPECT_THROW(CreatePlayers(ghosts), OverflowError);
+  try {
+    CreatePlayers(ghosts);
+    ADD_FAILURE() << "created";
+  } catch (const OverflowError& e) {
+    EXPECT_STREQ(e.what(),
+                 "Map file /maps/far.mzr: the Green Ghost's start cell (32767, 3) overflows "
+                 "16-bit scene coordinates.");
+  }
+}
+
+// The ghost file is read and parsed once a round; the four ghosts get copies they colour alone.
+TEST_F(PiecesTest, GhostMeshIsReadOnceAndCopiedForEachGhost) {
+  plat::ScopedFailPoint secondLoad("LoadMesh", 1);
+  GhostState ghosts;
+  CreatePlayers(ghosts);
+  const LevelState& level = Level();
+  for (int g = 1; g < 4; ++g) {
+    ASSERT_NE(level.GhostMeshes[g], level.GhostMeshes[0]);
+    ASSERT_EQ(level.GhostMeshes[g]->GetVertexCount(), level.GhostMeshes[0]->GetVertexCount());
+    EXPECT_EQ(level.GhostMeshes[g]->GetFace(1)->Indices(),
+              level.GhostMeshes[0]->GetFace(1)->Indices());
+    EXPECT_EQ(level.GhostMeshes[g]->GetFace(0)->GetTexture(),
+              level.GhostMeshes[0]->GetFace(0)->GetTexture());
+    EXPECT_NE(level.GhostMeshes[g]->GetFace(0)->GetColor(),
+              level.GhostMeshes[0]->GetFace(0)->GetColor());
+  }
+}
+
+// Coins are copies of one mesh in the scene: a coin file too big for the map's coins stops the
+// load naming the file, before any coin is placed.
+TEST_F(PiecesTest, CoinGeometryBeyondTheSceneBudgetStopsTheLoad) {
+  std::string coin = "xof 0303txt 0032\nMesh {\n60000;\n";
+  for (int i = 0; i < 60000; ++i) coin += "0;0;0;,";
+  coin += ";\n1;\n3;0,1,2;;\n}\n";
+  const std::string path = app.Write("coin.x", coin);
+  LevelState& level = Level();
+  level.MapSizeX = level.MapSizeZ = 80;
+  level.MapCells = Grid<std::string>(80, 80);
+  for (std::string& cell : level.MapCells.Slots()) cell = "O";
+  try {
+    CreateCoins();
+    ADD_FAILURE() << "created";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(path + ": 6400 coins of 60000 vertices each are more "
+                                                 "than the scene takes (",
+                                          0),
+              0u)
+        << e.what();
+  }
+  EXPECT_TRUE(level.CoinFrames.empty());
+  // A map of a few coins takes the same coin.
+  level.MapSizeX = level.MapSizeZ = 4;
+  level.MapCells = Grid<std::string>(4, 4);
+  for (std::string& cell : level.MapCells.Slots()) cell = "O";
+  CreateCoins();
+  EXPECT_EQ(level.CoinCount, 16);
 }
 
 TEST_F(PiecesTest, CoinMeshIsYellowOnGreyMaterial) {

@@ -61,19 +61,62 @@ TEST(XFileBuild, TexturePathsFromWindowsNames) {
   const char* text = R"(xof 0303txt 0032
 Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 3; 3;0,1,2;, 3;0,2,1;, 3;1,2,0;;
  MeshMaterialList { 3; 3; 0, 1, 2;;
-  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "..\\tex\\wall.bmp"; } }
+  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { ".\\tex\\old\\..\\wall.bmp"; } }
   Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "C:\\art\\body.bmp"; } }
-  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { "..\\tex\\wall.bmp"; } } } })";
+  Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { ".\\tex\\old\\..\\wall.bmp"; } } } })";
   XFileData data = Parse(reinterpret_cast<const uint8_t*>(text), strlen(text), "w.x");
   Mesh mesh;
   RecordingLoader loader;
   BuildMesh(mesh, data, "maps", loader.Fn());
   ASSERT_EQ(loader.calls.size(), 2u);  // the same name is loaded once
-  EXPECT_EQ(loader.calls[0].first, "maps/../tex/wall.bmp");
+  EXPECT_EQ(loader.calls[0].first, "maps/tex/wall.bmp");
   EXPECT_EQ(loader.calls[1].first, "maps/body.bmp");
   EXPECT_EQ(mesh.GetFace(1)->GetTexture()->GetName(), "C:\\\\art\\\\body.bmp");
   EXPECT_EQ(mesh.GetFace(0)->GetTexture(), mesh.GetFace(2)->GetTexture());
   EXPECT_EQ(mesh.GetMaterial(), nullptr);  // no material has a power
+}
+
+// Names are resolved inside the mesh's folder; one that is absolute or climbs out of it is
+// refused before the loader is asked for anything, and quoted short.
+TEST(XFileBuild, TexturesOutsideTheMeshFolderAreRefusedBeforeLoading) {
+  struct Case {
+    const char* name;
+    const char* path;  // nullptr: refused
+  } cases[] = {
+      {"body.bmp", "app/body.bmp"},
+      {"sub/./x/../eyes.bmp", "app/sub/eyes.bmp"},
+      {"D:\\exports\\..\\..\\eyes.bmp", "app/eyes.bmp"},  // only its last part counts
+      {"../../../../../etc/passwd", nullptr},
+      {"sub\\..\\..\\x.bmp", nullptr},
+      {"/dev/zero", nullptr},
+      {"\\\\server\\share\\x.bmp", nullptr},
+      {"sub/..", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::string> path = TexturePathInside("app", c.name);
+    EXPECT_EQ(path.has_value(), c.path != nullptr);
+    if (path && c.path) {
+      EXPECT_EQ(*path, c.path);
+    }
+  }
+  XFileData data;
+  data.meshes.resize(1);
+  data.meshes[0].positions.resize(3);
+  data.meshes[0].faces = {{0, 1, 2}};
+  data.meshes[0].faceMaterial = {0};
+  data.meshes[0].materials.resize(1);
+  data.meshes[0].materials[0].textureFilename = "/" + std::string(100000, 'a');
+  Mesh mesh;
+  RecordingLoader loader;
+  try {
+    BuildMesh(mesh, data, "app", loader.Fn());
+    ADD_FAILURE() << "built";
+  } catch (const gm::Error& e) {
+    EXPECT_LT(std::string(e.what()).size(), 120u) << e.what();
+    EXPECT_NE(std::string(e.what()).find("outside the mesh's folder"), std::string::npos);
+  }
+  EXPECT_TRUE(loader.calls.empty());
 }
 
 TEST(XFileBuild, FailingTextureLoadReachesTheCaller) {

@@ -2,6 +2,7 @@
 // reference, texture names, the binary and compressed twins, and the limits on bad input.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/core/error.h"
@@ -156,6 +157,23 @@ TEST(XFileParse, BadInputNamesFileAndFault) {
       {"Frame { \"text\" }", "unexpected value in a Frame"},
       {"Mesh { 1; 0;0;0;; 0;; MeshNormals { \"unclosed }", "string without its closing quote"},
       {"}", "expected a template or a data object"},
+      // Numbers no ghost or coin is made of, and texture names outside the mesh's folder.
+      {"Mesh { 1; 0;0;-inf;; 0;; }", "a number is NaN or infinite"},
+      {"Mesh { 1; 0;3e38;0;; 0;; }", "a position lies beyond a million units"},
+      {"Material { 1;1;1;1;; 0; 0;0;0;; 0;0;-1e999;; }", "a number is NaN or infinite"},
+      {"Mesh { 1; 0;1.#QNAN0;0;; 0;; }", "a number is NaN or infinite"},
+      {"Frame { FrameTransformMatrix { 1e30,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } "
+       "Mesh { 1; 1;0;0;; 0;; } }",
+       "its frames move a position beyond a million units"},
+      {"Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"../../../../../etc/passwd\"; } "
+       "}",
+       "texture \"../../../../../etc/passw...\" leaves the mesh's folder"},
+      {"Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"/dev/zero\"; } }",
+       "texture \"/dev/zero\" leaves the mesh's folder"},
+      {"Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"a\\\\..\\\\..\\\\b.bmp\"; } }",
+       "leaves the mesh's folder"},
+      {"template Only { <11111111-2222-3333-4444-555555555555> DWORD x; } Frame { }",
+       "the file holds no Mesh"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
@@ -184,6 +202,8 @@ TEST(XFileParse, BadHeadersAndCompressedData) {
       {Bytes("xof 0303txt 003"), "too short"},
       {Bytes("xyz 0303txt 0032 Mesh"), "not a .x file"},
       {Bytes("xof 03a3txt 0032"), "bad version"},
+      {Bytes("xof 9999txt 0032\nMesh { 1; 0;0;0;; 0;; }"), "unsupported .x version 9999"},
+      {Bytes("xof 0203txt 0032\nMesh { 1; 0;0;0;; 0;; }"), "unsupported .x version 0203"},
       {Bytes("xof 0303jpg 0032"), "unknown .x format"},
       {Bytes("xof 0303txt 0016"), "bad float size"},
       {noSignature, "CK signature"},
@@ -210,6 +230,38 @@ TEST(XFileParse, BinaryListsBoundedByTheFile) {
   EXPECT_NE(ErrorOf(u.Data()).find("unknown binary token 153 (byte offset 16)"), std::string::npos);
 }
 
+TEST(XFileParse, BinaryNaNAndInfinityAreRefused) {
+  for (float bad :
+       {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    xfile_test::BinaryWriter w;
+    w.Name("Mesh").Open().Ints({1}).Floats({0, bad, 0}).Ints({0}).Close();
+    std::string m = ErrorOf(w.Data());
+    EXPECT_NE(m.find("a number is NaN or infinite (byte offset "), std::string::npos) << m;
+  }
+}
+
+// A file may hold kMaxFileVertices over all its meshes and no more; the count that passes it is
+// refused before its vertices are read.
+TEST(XFileParse, GeometryBudgetOfAFile) {
+  auto meshOf = [](uint32_t vertices) {
+    std::string body = "Mesh {\n" + std::to_string(vertices) + ";\n";
+    for (uint32_t i = 0; i < vertices; ++i) body += "0;0;0;,";
+    return body + ";\n0;;\n}\n";
+  };
+  const std::string header = "xof 0303txt 0032\n";
+  EXPECT_EQ(ParseBytes(Bytes(header + meshOf(kMaxFileVertices))).meshes[0].positions.size(),
+            kMaxFileVertices);
+  std::string m = ErrorOf(Bytes(header + meshOf(kMaxFileVertices - 10) + meshOf(11)), "big.x");
+  EXPECT_NE(m.find("big.x: more than 65536 vertices, the most a file may hold (line 8)"),
+            std::string::npos)
+      << m;
+  std::string faces =
+      header + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; " + std::to_string(kMaxFileFaces + 1) + ";";
+  for (uint32_t i = 0; i <= kMaxFileFaces; ++i) faces += "3;0,1,2;,";
+  m = ErrorOf(Bytes(faces + "; }"));
+  EXPECT_NE(m.find("more than 131072 faces"), std::string::npos) << m;
+}
+
 TEST(XFileParse, DeepNestingFailsWithoutExhaustingTheStack) {
   std::string deep = "xof 0303txt 0032\n";
   for (int i = 0; i < 100000; ++i) deep += "Frame {";
@@ -218,7 +270,7 @@ TEST(XFileParse, DeepNestingFailsWithoutExhaustingTheStack) {
   std::string skipped = "xof 0303txt 0032\nAnimationSet {";
   for (int i = 0; i < 100000; ++i) skipped += "Animation {";
   for (int i = 0; i <= 100000; ++i) skipped += "}";
-  EXPECT_TRUE(ParseBytes(Bytes(skipped)).meshes.empty());
+  EXPECT_NE(ErrorOf(Bytes(skipped)).find("holds no Mesh"), std::string::npos);
 }
 
 TEST(XFileParse, MissingFileNamesIt) {

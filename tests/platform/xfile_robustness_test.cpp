@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -106,6 +107,28 @@ TEST(XFileRobustness, FlippedBytesInTestDataFailCleanly) {
   GM_REQUIRE_TESTDATA();
   std::mt19937 rng(12345);
   ExpectFlippedBytesFailCleanly(TestDataSamples(), rng);
+}
+
+// Each was once read as a mesh: coordinates of 3e38, NaN and infinity, a file of no mesh, version
+// 9999, textures outside the mesh's folder, a 100,000-byte texture name, more vertices than a
+// file may hold. The fuzz runs replay them; here each must be refused naming its file, briefly.
+TEST(XFileRobustness, TheFuzzRegressionsAreRefusedCleanly) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(GM_FUZZ_REGRESSIONS "/xfile")) {
+    const std::string name = e.path().filename().string();
+    std::ifstream in(e.path(), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    try {
+      Parse(bytes.data(), bytes.size(), name);
+      ADD_FAILURE() << name << " parsed";
+    } catch (const gm::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(name + ": ", 0), 0u) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), name.size() + 120) << name;
+    }
+    ++files;
+  }
+  EXPECT_GE(files, 9);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Copying a frame's meshes into one mesh (a mesh builder's AddFrame).
+// Copying meshes into one mesh: another mesh as it is, or a frame's meshes (a mesh builder's
+// AddFrame).
 #include <cmath>
 #include <memory>
 
@@ -35,6 +36,22 @@ void CopyInto(Mesh& into, const Frame& frame, const Matrix4& toTarget) {
 }
 
 }  // namespace
+
+void Mesh::AddMesh(const Mesh& mesh) {
+  if (&mesh == this) return;
+  const int base = GetVertexCount();
+  vertices_.insert(vertices_.end(), mesh.vertices_.begin(), mesh.vertices_.end());
+  faces_.reserve(faces_.size() + mesh.faces_.size());
+  for (const FacePtr& face : mesh.faces_) {
+    std::vector<int> indices = face->Indices();
+    for (int& i : indices) i += base;
+    FacePtr copy = AddFaceIndexed(indices);
+    copy->SetColor(face->GetColor());
+    copy->SetTexture(face->GetTexture());
+  }
+  if (!material_ && mesh.material_) material_ = mesh.material_;
+  Touch();
+}
 
 void Mesh::AddFrame(const Frame& frame) {
   CopyInto(*this, frame, Matrix4{});

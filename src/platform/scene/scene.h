@@ -188,6 +188,10 @@ class Mesh : public Visual {
   // frame's own coordinates (a child's meshes through the child's transform). The frame is not
   // changed; the copied faces keep their colours and textures. Used to measure a frame's box.
   void AddFrame(const Frame& frame);
+  // Appends an exact copy of another mesh's vertices and faces (colours, textures shared), and
+  // takes its material when this mesh has none: a mesh file read once serves every copy that
+  // is then changed on its own.
+  void AddMesh(const Mesh& mesh);
   // Axis-aligned bounding box of the vertices in the mesh's own coordinates (all zero when the
   // mesh is empty).
   void GetBox(Vec3& min, Vec3& max) const;

@@ -1,25 +1,43 @@
 // From parsed .x data to a scene mesh: vertices, faces in file order, face colours and textures.
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/core/error.h"
+#include "platform/core/printable.h"
 #include "platform/xfile/xfile.h"
 
 namespace gm::plat::xfile {
-namespace {
 
-// The file names its textures as written on Windows: "..\textures\body.bmp" is a path too.
-std::string ResolveTexturePath(const std::string& folder, const std::string& name) {
-  std::string rel;
-  for (char c : name) {
-    char d = c == '\\' ? '/' : c;
-    if (d == '/' && !rel.empty() && rel.back() == '/') continue;
-    rel += d;
-  }
+// The file names its textures as written on Windows: "textures\\body.bmp" is a path too.
+std::optional<std::string> TexturePathInside(const std::string& folder, const std::string& name) {
+  std::string rel = name;
+  std::replace(rel.begin(), rel.end(), '\\', '/');
   // A drive-letter path from the exporter's machine: look for the file beside the mesh.
   if (rel.size() >= 2 && rel[1] == ':') rel = rel.substr(rel.find_last_of('/') + 1);
-  if (folder.empty() || (!rel.empty() && rel[0] == '/')) return rel;
-  return folder + "/" + rel;
+  if (rel.empty() || rel[0] == '/') return std::nullopt;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= rel.size()) {
+    size_t slash = std::min(rel.find('/', start), rel.size());
+    std::string part = rel.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      parts.push_back(std::move(part));
+    } else if (parts.empty()) {
+      return std::nullopt;  // above the mesh's folder
+    } else {
+      parts.pop_back();
+    }
+  }
+  if (parts.empty()) return std::nullopt;  // the folder itself
+  std::string path = folder;
+  for (const std::string& part : parts) path += (path.empty() ? "" : "/") + part;
+  return path;
 }
+
+namespace {
 
 // Parsed data is consistent; data put together by hand is checked before the mesh is touched.
 void CheckIndices(const XFileData& data) {
@@ -41,8 +59,11 @@ void BuildMesh(Mesh& mesh, const XFileData& data, const std::string& folder,
   auto textureFor = [&](const std::string& name) -> TexturePtr {
     auto it = textures.find(name);
     if (it != textures.end()) return it->second;
-    std::string path = ResolveTexturePath(folder, name);
-    TexturePtr t = loadTexture ? loadTexture(path, name) : Texture::FromFile(path, name);
+    std::optional<std::string> path = TexturePathInside(folder, name);
+    if (!path)
+      throw gm::Error("BuildMesh: texture \"" + Printable(name, 40) +
+                      "\" lies outside the mesh's folder");
+    TexturePtr t = loadTexture ? loadTexture(*path, name) : Texture::FromFile(*path, name);
     textures.emplace(name, t);
     return t;
   };

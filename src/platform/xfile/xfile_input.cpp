@@ -116,6 +116,11 @@ XBody ReadBody(const uint8_t* data, size_t size, const std::string& name) {
   if (size < kHeaderBytes) Fail(name, "file too short for a .x header");
   if (std::memcmp(data, "xof ", 4) != 0) Fail(name, "not a .x file (no \"xof \" header)");
   if (!IsDigits(data + 4, 4)) Fail(name, "bad version in the .x header");
+  // Every file the format's tools write says 0302 or 0303; another major version is another
+  // format that would read as nothing.
+  std::string version(reinterpret_cast<const char*>(data + 4), 4);
+  if (version < "0300" || version > "0303")
+    Fail(name, "unsupported .x version " + version + " (this reader takes 0300 to 0303)");
   XBody body;
   std::string format(reinterpret_cast<const char*>(data + 8), 4);
   bool compressed = false;

@@ -32,19 +32,31 @@ size_t FvfDwordsPerVertex(uint32_t fvf, bool& valid) {
 
 }  // namespace
 
+void Parser::SpendBudget(uint32_t vertices, uint32_t faces) {
+  fileVertices_ += vertices;
+  fileFaces_ += faces;
+  if (fileVertices_ > kMaxFileVertices)
+    Fail("more than " + std::to_string(kMaxFileVertices) + " vertices, the most a file may hold");
+  if (fileFaces_ > kMaxFileFaces)
+    Fail("more than " + std::to_string(kMaxFileFaces) + " faces, the most a file may hold");
+}
+
 void Parser::ParseMesh(int frame) {
   XMesh mesh;
   size_t meshIndex = out_.meshes.size();
+  size_t meshWhere = lastWhere_;
   uint32_t nv = ReadCount("vertex count", 3);
+  SpendBudget(nv, 0);
   ReserveUpTo(mesh.positions, nv);
   for (uint32_t i = 0; i < nv; ++i) {
     Vec3 p;
-    p.x = static_cast<float>(ReadFloat());
-    p.y = static_cast<float>(ReadFloat());
-    p.z = static_cast<float>(ReadFloat());
+    p.x = ReadCoordinate();
+    p.y = ReadCoordinate();
+    p.z = ReadCoordinate();
     mesh.positions.push_back(p);
   }
   uint32_t nf = ReadCount("face count", 1);
+  SpendBudget(0, nf);
   ReserveUpTo(mesh.faces, nf);
   for (uint32_t f = 0; f < nf; ++f) {
     uint32_t corners = ReadCount("face vertex count", 1);
@@ -81,6 +93,7 @@ void Parser::ParseMesh(int frame) {
   }
   out_.meshes.push_back(std::move(mesh));
   meshFrame_.push_back(frame);
+  meshWhere_.push_back(meshWhere);
 }
 
 void Parser::ParseNormals(XMesh& mesh) {

@@ -68,7 +68,14 @@ Token Parser::Take() {
 double Parser::ReadFloat() {
   Token t = Take();
   if (t.kind != TokenKind::Float && t.kind != TokenKind::Integer) Fail("expected a number");
+  if (!std::isfinite(t.number)) Fail("a number is NaN or infinite");
   return t.number;
+}
+
+float Parser::ReadCoordinate() {
+  double v = ReadFloat();
+  if (std::fabs(v) > kMaxCoordinate) Fail("a position lies beyond a million units");
+  return static_cast<float>(v);
 }
 
 uint32_t Parser::ReadUInt(const char* what) {
@@ -161,6 +168,8 @@ XFileData Parser::Run() {
       Fail("expected a template or a data object");
     }
   }
+  // A file of templates or frames alone would be an invisible ghost or coin.
+  if (out_.meshes.empty()) Fail("the file holds no Mesh");
   ResolveMaterialRefs();
   ApplyFrames();
   return std::move(out_);
@@ -230,8 +239,13 @@ XMaterial Parser::ParseMaterialBody() {
       ReadReference();
     } else if (t.kind == TokenKind::Name) {
       OpenObject(t.text);
-      if (EqualsNoCase(t.text, "TextureFilename"))
+      if (EqualsNoCase(t.text, "TextureFilename")) {
         m.textureFilename = ReadString("a texture file name");
+        // Refused before anything is opened; a name is quoted short, it may be any length.
+        if (!m.textureFilename.empty() && !TexturePathInside("", m.textureFilename))
+          Fail("texture \"" + m.textureFilename.substr(0, 24) +
+               (m.textureFilename.size() > 24 ? "..." : "") + "\" leaves the mesh's folder");
+      }
       SkipRest();
     } else {
       Fail("unexpected value in a Material");
@@ -256,9 +270,14 @@ void Parser::ApplyFrames() {
     XMesh& mesh = out_.meshes[i];
     for (Vec3& p : mesh.positions) {
       double x = p.x, y = p.y, z = p.z;
-      p.x = static_cast<float>(x * world[0] + y * world[4] + z * world[8] + world[12]);
-      p.y = static_cast<float>(x * world[1] + y * world[5] + z * world[9] + world[13]);
-      p.z = static_cast<float>(x * world[2] + y * world[6] + z * world[10] + world[14]);
+      double wx = x * world[0] + y * world[4] + z * world[8] + world[12];
+      double wy = x * world[1] + y * world[5] + z * world[9] + world[13];
+      double wz = x * world[2] + y * world[6] + z * world[10] + world[14];
+      // !(a <= b) also catches NaN.
+      if (!(std::fabs(wx) <= kMaxCoordinate && std::fabs(wy) <= kMaxCoordinate &&
+            std::fabs(wz) <= kMaxCoordinate))
+        Fail("its frames move a position beyond a million units", meshWhere_[i]);
+      p = {static_cast<float>(wx), static_cast<float>(wy), static_cast<float>(wz)};
     }
     auto n3 = NormalMatrix(world);
     for (Vec3& n : mesh.normals) {

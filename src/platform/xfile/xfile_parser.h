@@ -15,6 +15,10 @@ namespace gm::plat::xfile {
 // Frames nest no deeper than this, and objects inside them no deeper than this either.
 inline constexpr int kMaxDepth = 64;
 
+// A point farther out than this is no part of a ghost or a coin: the largest maze spans 32,820
+// units, and the scene turns positions into grid cells, which a point near the float range breaks.
+inline constexpr double kMaxCoordinate = 1e6;
+
 // 4x4 row-major, row vectors: p' = p * M.
 using Mat4 = std::array<double, 16>;
 
@@ -39,7 +43,9 @@ class Parser {
   Token Take();  // the next token, remembering where it was for messages
   [[noreturn]] void Fail(const std::string& what) const;
   [[noreturn]] void Fail(const std::string& what, size_t where) const;
-  double ReadFloat();
+  double ReadFloat();  // refuses NaN and infinity
+  // A position component: finite and within kMaxCoordinate.
+  float ReadCoordinate();
   uint32_t ReadUInt(const char* what);
   uint32_t ReadCount(const char* what, size_t numbersEach);
   uint32_t ReadIndex(const char* what, size_t limit);
@@ -60,6 +66,8 @@ class Parser {
   void ParseFrame(int parent, int depth);
   void ParseFrameTransform(int frame);
   void ParseMesh(int frame);
+  // Counts a mesh's vertices and faces against the file's budget before they are read.
+  void SpendBudget(uint32_t vertices, uint32_t faces);
   XMaterial ParseMaterialBody();
   void ParseNormals(XMesh& mesh);
   void ParseTextureCoords(XMesh& mesh);
@@ -75,7 +83,9 @@ class Parser {
   Lexer& lx_;
   XFileData out_;
   std::vector<FrameNode> frames_;
-  std::vector<int> meshFrame_;  // per mesh in out_, its frame (-1: none)
+  std::vector<int> meshFrame_;     // per mesh in out_, its frame (-1: none)
+  std::vector<size_t> meshWhere_;  // per mesh in out_, where it starts
+  uint64_t fileVertices_ = 0, fileFaces_ = 0;
   std::map<std::string, XMaterial> namedMaterials_;
   std::vector<MaterialRef> refs_;
   size_t lastWhere_ = 0;

@@ -2,6 +2,7 @@
 // and are dropped; "//" and "#" start comments that run to the end of the line.
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "platform/xfile/xfile_lexer.h"
 
@@ -127,14 +128,18 @@ class TextLexer final : public Lexer {
     double d = 0;
     auto rd = std::from_chars(b, e, d);
     if (rd.ec == std::errc() && (rd.ptr == e || *rd.ptr == '#')) {
-      // Some exporters print NaN and infinity as "1.#QNAN0" or "-1.#IND00": keep them as 0.
+      // Some exporters print NaN and infinity as "1.#QNAN0" or "-1.#IND00": they stay NaN, and
+      // the parser refuses them wherever it reads a number.
       t.kind = TokenKind::Float;
-      t.number = rd.ptr == e ? d : 0.0;
+      t.number = rd.ptr == e ? d : std::numeric_limits<double>::quiet_NaN();
       return;
     }
     if (rd.ec == std::errc::result_out_of_range) {
+      // 1e-999 is a zero; 1e999 is an infinity.
+      size_t exp = word.find_first_of("eE");
+      bool tiny = exp != std::string::npos && exp + 1 < word.size() && word[exp + 1] == '-';
       t.kind = TokenKind::Float;
-      t.number = 0.0;
+      t.number = tiny ? 0.0 : std::numeric_limits<double>::infinity();
       return;
     }
     t.text = std::move(word);

@@ -40,7 +40,18 @@ SettingsSession::SettingsSession(const std::string& folder)
 void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash, bool noVsync) {
   forms::Window& window = form.Window();
   forms::Application::Instance().vsync = current_.vsync && !noVsync;
-  if (windowSize) window.SetClientSize(current_.windowWidth, current_.windowHeight);
+  if (windowSize) {
+    // A size remembered from a larger screen (or typed in) is cut to what this one can show,
+    // and the file is mended when the game ends.
+    int w = current_.windowWidth, h = current_.windowHeight;
+    if (const std::string limits = forms::FitClientSize(w, h, window.IsOpenGL()); !limits.empty()) {
+      Report(path_, "the remembered window size " + std::to_string(current_.windowWidth) + " x " +
+                        std::to_string(current_.windowHeight) + " does not fit (" + limits +
+                        "); the window opens at " + std::to_string(w) + " x " + std::to_string(h));
+      repair_ = true;
+    }
+    window.SetClientSize(w, h);
+  }
   window.SetFullScreen(current_.fullScreen);
   form.skipSplash = skipSplash || current_.skipSplash;
   ApplyPlayerOptions();

@@ -99,6 +99,10 @@ class frmMain : public BDirectxEvents {
   void PostRender() override { RM_E_PostRender(); }
   void Error4(const std::string& Errstr) override { RM_E_Error4(Errstr); }
 
+  // Centres the splash on the client area and scales the picture box to it.
+  void LayOutSplash();
+  // Starts the engine windowed; at a size other than the game's own it falls back to that
+  // size, with a line on stderr, when the render surfaces cannot be made.
   void StartEngine();
   void RoundLoop();
   // One step of the round loop: steering while the round is live, the spin after a catch.

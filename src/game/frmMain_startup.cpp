@@ -103,12 +103,7 @@ BDirectx& frmMain::Engine() {
 void frmMain::Form_Load() {
   plat::ShowCursor(false);
   window_.Show();
-  const int cw = window_.ClientWidth(), ch = window_.ClientHeight();
-  Pic.scaleWidth = cw;
-  Pic.scaleHeight = ch;
-  CentreOn(Label2, cw, ch);
-  CentreOn(Label1, cw, ch);
-  CentreOn(Picture1, cw, ch);
+  LayOutSplash();
   window_.Paint();
 
   if (skipSplash) {
@@ -145,12 +140,32 @@ void frmMain::Form_Load() {
   if (LoadMenu) LoadMenu();
 }
 
+void frmMain::LayOutSplash() {
+  const int cw = window_.ClientWidth(), ch = window_.ClientHeight();
+  Pic.scaleWidth = cw;
+  Pic.scaleHeight = ch;
+  CentreOn(Label2, cw, ch);
+  CentreOn(Label1, cw, ch);
+  CentreOn(Picture1, cw, ch);
+}
+
 void frmMain::StartEngine() {
   BDirectx& dx = Engine();
   dx.hWnd(Pic.hWnd());
   dx.UseBackBuffer(True);
   dx.Use3DHardware(True);
-  const bool started = WithError4Held([&dx] { return dx.StartWindowed() != False; });
+  bool started = WithError4Held([&dx] { return dx.StartWindowed() != False; });
+  const int w = window_.ClientWidth(), h = window_.ClientHeight();
+  if (!started && !window_.IsFullScreen() && (w != kClientWidth || h != kClientHeight)) {
+    // The render surfaces may not be possible at a remembered size: the game's own size is.
+    std::fprintf(stderr,
+                 "ghostmaze: the render surfaces cannot be made at %d x %d (%s); the window "
+                 "falls back to %d x %d\n",
+                 w, h, heldError4_.c_str(), kClientWidth, kClientHeight);
+    window_.SetClientSize(kClientWidth, kClientHeight);
+    LayOutSplash();
+    started = WithError4Held([&dx] { return dx.StartWindowed() != False; });
+  }
   if (!started)
     Fail(heldError4_.empty() ? "Error in StartWindowed" : heldError4_, "Error",
          heldError4_.empty() ? std::string() : Engine().ErrorReason());

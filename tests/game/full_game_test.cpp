@@ -92,6 +92,42 @@ TEST(FullGame, EngineFailuresShowTheirBoxesAndEndTheGame) {
   }
 }
 
+TEST(FullGame, AWindowOrSurfacesImpossibleAtTheAskedSizeFallBackToTheGamesOwnSize) {
+  struct Case {
+    const char* failPoint;
+    int failures;  // the start-up's attempts at the asked size: the fallback's then work
+    const char* says;
+  };
+  const Case cases[] = {
+      {"CreateWindow", 1, "window frmMain cannot be made at 1000 x 700"},
+      // The hardware device, then the software one: both refuse their screen surface.
+      {"CreateSurface", 2, "the render surfaces cannot be made at 1000 x 700"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failPoint);
+    GameRun run;
+    plat::ScopedFailPoint fail(c.failPoint, 0, c.failures);
+    run.beforeLoad = [](frmMain& f) { f.Window().SetClientSize(1000, 700); };
+    int width = 0, height = 0;
+    run.loadMenu = [&](frmMain& f) {
+      width = f.Window().ClientWidth();
+      height = f.Window().ClientHeight();
+      EXPECT_NE(f.Engine().Device(), nullptr);
+      f.Window().InjectClose();
+    };
+    ::testing::internal::CaptureStderr();
+    const int status = run.Run();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(run.menuLoaded);
+    EXPECT_TRUE(run.fakes.messages.shown.empty());
+    EXPECT_EQ(width, frmMain::kClientWidth);
+    EXPECT_EQ(height, frmMain::kClientHeight);
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find("800 x 600"), std::string::npos) << err;
+  }
+}
+
 TEST(FullGame, FailuresWithoutAHandlerEndWithAMessageAndStatusOne) {
   struct Case {
     const char* name;

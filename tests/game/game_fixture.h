@@ -65,7 +65,8 @@ struct GameRun {
   int maxTurns = 20000;
   bool menuLoaded = false;
   std::function<void(frmMain&)> onTurn;
-  std::function<void(frmMain&)> loadMenu;  // default: play the map at mapPath
+  std::function<void(frmMain&)> loadMenu;    // default: play the map at mapPath
+  std::function<void(frmMain&)> beforeLoad;  // before the window opens (its size, say)
   std::string mapPath;
 
   GameRun() {
@@ -80,6 +81,7 @@ struct GameRun {
   int Run() {
     return RunGame([this](frmMain& f) {
       form = &f;
+      if (beforeLoad) beforeLoad(f);
       f.LoadMenu = [this, &f] {
         menuLoaded = true;
         if (loadMenu)

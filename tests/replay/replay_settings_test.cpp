@@ -79,6 +79,32 @@ TEST(ReplaySettings, TheRememberedChoicesAreWhereTheGameStarts) {
   EXPECT_EQ(shot.height, 768);
 }
 
+TEST(ReplaySettings, ARememberedSizeLargerThanTheScreenIsCutToItAndMended) {
+  // The headless display is 1024 x 768; the reader takes sides up to 16384.
+  for (const char* side : {"8192", "16384"}) {
+    SCOPED_TRACE(side);
+    const fs::path config = FreshFolder(std::string("settings-huge-config-") + side);
+    WriteText(config / "settings.ini",
+              std::string("[game]\nskip_splash = true\n[window]\nwidth = ") + side +
+                  "\nheight = " + side + "\n");
+    const ReplayResult r =
+        RunReplay(std::string("settings-huge-") + side,
+                  {"--config-dir", config.string(), ScriptPath("settings_play.txt")}, {},
+                  "ulimit -v 4000000;");  // the unmended size needed gigabytes
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    EXPECT_NE(r.err.find(std::string("the remembered window size ") + side + " x " + side +
+                         " does not fit (the display's usable area is 1024 x 768); the window "
+                         "opens at 1024 x 768"),
+              std::string::npos)
+        << r.err;
+    const plat::Image shot = plat::LoadImageFile(r.outDir + "/start.png");
+    EXPECT_EQ(shot.width, 1024);
+    EXPECT_EQ(shot.height, 768);
+    const std::string text = ReadFile(config / "settings.ini");
+    EXPECT_NE(text.find("width = 1024\nheight = 768\n"), std::string::npos) << text;
+  }
+}
+
 TEST(ReplaySettings, StaleOrBadSettingsFallBackWithALineEach) {
   struct Case {
     const char* name;

@@ -7,15 +7,19 @@
 
 namespace gm::plat {
 namespace {
-std::unordered_map<std::string, int>& Armed() {
-  static std::unordered_map<std::string, int> armed;
+struct ArmedPoint {
+  int callsToPass;
+  int failuresLeft;  // negative: for good
+};
+std::unordered_map<std::string, ArmedPoint>& Armed() {
+  static std::unordered_map<std::string, ArmedPoint> armed;
   return armed;
 }
 std::atomic<bool> any_armed{false};
 }  // namespace
 
-void ArmFailPoint(const std::string& operation, int afterCalls) {
-  Armed()[operation] = afterCalls;
+void ArmFailPoint(const std::string& operation, int afterCalls, int failures) {
+  Armed()[operation] = {afterCalls, failures};
   any_armed = true;
 }
 void DisarmFailPoint(const std::string& operation) {
@@ -30,10 +34,12 @@ void CheckFailPoint(const char* operation) {
   if (!any_armed) return;
   auto it = Armed().find(operation);
   if (it == Armed().end()) return;
-  if (it->second > 0) {
-    --it->second;
+  if (it->second.callsToPass > 0) {
+    --it->second.callsToPass;
     return;
   }
+  if (it->second.failuresLeft == 0) return;
+  if (it->second.failuresLeft > 0) --it->second.failuresLeft;
   throw Error(std::string(operation) + " failed (injected)");
 }
 

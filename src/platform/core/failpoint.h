@@ -7,7 +7,9 @@
 
 namespace gm::plat {
 
-void ArmFailPoint(const std::string& operation, int afterCalls = 0);  // fail the (n+1)th call
+// Fails the (afterCalls+1)th call and every later one, or only the next `failures` of them (an
+// operation that works when tried again, at another size say).
+void ArmFailPoint(const std::string& operation, int afterCalls = 0, int failures = -1);
 void DisarmFailPoint(const std::string& operation);
 void DisarmAllFailPoints();
 // Throws gm::Error("<operation> failed (injected)") when armed and due.
@@ -16,8 +18,9 @@ void CheckFailPoint(const char* operation);
 // Arms for one scope.
 class ScopedFailPoint {
  public:
-  explicit ScopedFailPoint(std::string op, int afterCalls = 0) : op_(std::move(op)) {
-    ArmFailPoint(op_, afterCalls);
+  explicit ScopedFailPoint(std::string op, int afterCalls = 0, int failures = -1)
+      : op_(std::move(op)) {
+    ArmFailPoint(op_, afterCalls, failures);
   }
   ~ScopedFailPoint() { DisarmFailPoint(op_); }
 

@@ -166,8 +166,10 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   const std::string& Name() const { return name_; }
-  // Creates the native window (hidden) and runs onLoad; a loaded window is left alone. Throws
-  // gm::Error when the window or its OpenGL context cannot be created.
+  // Creates the native window (hidden) and runs onLoad; a loaded window is left alone. When the
+  // window or its OpenGL context cannot be made at the size asked for, it is made at the size
+  // given to the constructor instead, with a line on stderr. Throws gm::Error when it cannot be
+  // made at that size either.
   void Load();
   // Loads the window if needed, shows it and gives it the keyboard; the first Show after a Load
   // raises onResize, as the old runtime did when a window first appeared.
@@ -269,6 +271,8 @@ class Window {
  private:
   struct Impl;
   void ApplyIcon();
+  // The native window (and its context) at the client size now set, or null with why.
+  SDL_Window* CreateNative(uint32_t flags, std::string& why);
   // The window has taken a new client size: it repaints and raises onResize.
   void TakeClientSize(int w, int h);
   std::unique_ptr<Impl> impl_;
@@ -323,6 +327,11 @@ class Application {
   // a window's context is made; --no-vsync and the vsync setting turn it off, for benchmarks.
   bool vsync = true;
 };
+
+// Shrinks a client size to what a window can have here: the usable area of the first display
+// and, for an OpenGL window, the driver's largest viewport and render surface. Returns what the
+// size met ("the display's usable area is 1024 x 768"), or "" when it fitted. Starts the video.
+std::string FitClientSize(int& width, int& height, bool openGL);
 
 inline void DoEvents() {
   Application::Instance().ProcessEvents();

@@ -2,8 +2,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/error.h"
+#include "platform/core/failpoint.h"
 #include "platform/forms/gl_painter.h"
 #include "platform/forms/window_impl.h"
 #include "platform/services/keymap.h"
@@ -12,12 +14,48 @@
 
 namespace gm::forms {
 
+void detail::RequestOpenGL33() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
 Window::Window(std::string name, std::string title, int clientWidth, int clientHeight, bool openGL)
     : impl_(std::make_unique<Impl>()), name_(std::move(name)) {
   impl_->title = std::move(title);
   impl_->width = std::max(clientWidth, 1);
   impl_->height = std::max(clientHeight, 1);
+  impl_->designWidth = impl_->width;
+  impl_->designHeight = impl_->height;
   impl_->openGL = openGL;
+}
+
+SDL_Window* Window::CreateNative(uint32_t flags, std::string& why) {
+  try {
+    plat::CheckFailPoint("CreateWindow");
+  } catch (const Error& e) {
+    why = e.what();
+    return nullptr;
+  }
+  SDL_Window* w = SDL_CreateWindow(impl_->title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, impl_->width, impl_->height, flags);
+  if (!w) {
+    why = std::string("cannot create the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (!impl_->openGL) return w;
+  SDL_GLContext gl = SDL_GL_CreateContext(w);
+  if (!gl) {
+    why = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    SDL_DestroyWindow(w);
+    return nullptr;
+  }
+  impl_->gl = gl;
+  impl_->swapInterval = ApplyVsyncToCurrentContext();
+  return w;
 }
 
 Window::~Window() {
@@ -35,26 +73,22 @@ void Window::Load() {
   if (ownerWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;
   if (impl_->openGL) {
     flags |= SDL_WINDOW_OPENGL;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    detail::RequestOpenGL33();
   }
-  SDL_Window* w = SDL_CreateWindow(impl_->title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, impl_->width, impl_->height, flags);
-  if (!w) throw Error("window " + name_ + ": cannot create the window: " + SDL_GetError());
-  if (impl_->openGL) {
-    SDL_GLContext gl = SDL_GL_CreateContext(w);
-    if (!gl) {
-      const std::string why = SDL_GetError();
-      SDL_DestroyWindow(w);
-      throw Error("window " + name_ + ": cannot create an OpenGL 3.3 context: " + why);
-    }
-    impl_->gl = gl;
-    impl_->swapInterval = ApplyVsyncToCurrentContext();
+  // A size the desktop or the driver cannot give (a remembered one, say) falls back to the size
+  // the window was designed for, with a line saying so; at that size a failure is final.
+  std::string why;
+  SDL_Window* w = CreateNative(flags, why);
+  if (!w && (impl_->width != impl_->designWidth || impl_->height != impl_->designHeight)) {
+    std::fprintf(stderr,
+                 "ghostmaze: window %s cannot be made at %d x %d (%s); it opens at %d x %d\n",
+                 name_.c_str(), impl_->width, impl_->height, why.c_str(), impl_->designWidth,
+                 impl_->designHeight);
+    impl_->width = impl_->designWidth;
+    impl_->height = impl_->designHeight;
+    w = CreateNative(flags, why);
   }
+  if (!w) throw Error("window " + name_ + ": " + why);
   impl_->sdl = w;
   if (ownerWindow) SDL_SetWindowModalFor(w, ownerWindow);  // transient for the owner
   if (impl_->fullScreen) {

@@ -18,7 +18,8 @@ class GlPainter;
 struct Window::Impl {
   std::string title;
   bool openGL = false;
-  int width = 0, height = 0;  // client size in pixels
+  int width = 0, height = 0;              // client size in pixels
+  int designWidth = 0, designHeight = 0;  // the size it was made for: the fallback in Load
   bool fullScreen = false;
   int windowedWidth = 0, windowedHeight = 0;  // the size to come back to from full screen
   // A full-screen switch was asked for: the desktop's next size report raises onResize even when
@@ -47,6 +48,9 @@ struct Window::Impl {
 };
 
 namespace detail {
+// The OpenGL 3.3 core context with depth and stencil that the game draws with, for the next
+// window SDL makes.
+void RequestOpenGL33();
 // Loaded windows by SDL window id, in load order.
 void RegisterLoadedWindow(Window* w, uint32_t sdlId);
 void UnregisterLoadedWindow(Window* w);

@@ -59,10 +59,12 @@ void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash, b
   // them there, so the menu opens showing them.
   form.LoadMenu = [this, load = form.LoadMenu] {
     ApplyMenuChoices();
+    menuOpen_ = true;
     if (load) load();
   };
   form.CloseMenu = [this, close = form.CloseMenu] {
     RememberMenuChoices();
+    menuOpen_ = false;
     if (close) close();
   };
 }
@@ -121,6 +123,9 @@ void SettingsSession::Save(frmMain& form) {
   current_.windowWidth = std::clamp(w, Settings::kMinSide, Settings::kMaxSide);
   current_.windowHeight = std::clamp(h, Settings::kMinSide, Settings::kMaxSide);
   current_.fullScreen = form.Window().IsFullScreen();
+  // A game that ends at the menu (QUIT, Esc, the window closed) keeps what was chosen there; before
+  // the menu opened (the splash), the level's choices are not the player's yet.
+  if (menuOpen_) RememberMenuChoices();
   RememberPlayerOptions();
   std::error_code ec;
   if (current_ == loaded_ && !repair_ && std::filesystem::exists(path_, ec)) return;

@@ -26,8 +26,9 @@ class SettingsSession {
   // Vsync follows the setting unless noVsync (the command line's --no-vsync) turns it off.
   void ApplyTo(frmMain& form, bool windowSize, bool skipSplash, bool noVsync);
 
-  // Writes the settings back if they changed (or there was no good file): the menu's choices once
-  // a round has started, the window's size and full screen. A failure is one line on stderr.
+  // Writes the settings back if they changed (or there was no good file): the menu's choices (those
+  // the first round started with, or those showing when the game ends at the menu), the window's
+  // size and full screen. A failure is one line on stderr.
   void Save(frmMain& form);
 
  private:
@@ -39,7 +40,8 @@ class SettingsSession {
 
   std::string path_;
   Settings loaded_, current_;
-  bool repair_ = false;  // the file had problems: write a good one back even if nothing changed
+  bool repair_ = false;    // the file had problems: write a good one back even if nothing changed
+  bool menuOpen_ = false;  // the menu is showing: its choices are the player's current ones
 };
 
 }  // namespace gm::app

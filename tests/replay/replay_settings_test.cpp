@@ -57,6 +57,51 @@ TEST(ReplaySettings, TheMenusChoicesAndTheWindowAreRememberedAtTheEnd) {
   }
 }
 
+TEST(ReplaySettings, AGameThatEndsAtTheMenuKeepsWhatWasChosenThere) {
+  // Choices made, Back, then the game ends without a round: each way of leaving saves them, and
+  // a stale map line is replaced so its warning is not repeated at the next start.
+  const std::string chosen = ReadFile(ScriptPath("settings_quit_at_menu.txt"));
+  struct Ending {
+    const char* name;
+    const char* lines;
+  };
+  const Ending endings[] = {
+      {"quit", "at 10700 click Label5\n"},
+      {"esc", "at 10700 key Esc down\nat 10750 key Esc up\n"},
+      {"close", "at 10700 close menu\n"},
+  };
+  for (const Ending& e : endings) {
+    SCOPED_TRACE(e.name);
+    const fs::path config = FreshFolder(std::string("settings-menu-end-config-") + e.name);
+    WriteText(config / "settings.ini", "[game]\nmap = Gone.mzr\n");
+    const fs::path script = config.parent_path() / (std::string("menu-end-") + e.name + ".txt");
+    WriteText(script, chosen + e.lines);
+    const ReplayResult r = RunReplay(std::string("settings-menu-end-") + e.name,
+                                     {"--config-dir", config.string(), script.string()});
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    EXPECT_TRUE(r.Of("round").empty()) << r.Log();
+    EXPECT_NE(r.err.find("Gone.mzr, is no longer in"), std::string::npos) << r.err;
+    const std::string text = ReadFile(config / "settings.ini");
+    for (const char* line :
+         {"map = Quick.mzr", "wall_texture = 3", "floor_texture = 4", "transparent_ghosts = false"})
+      EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
+  }
+}
+
+TEST(ReplaySettings, EndingInTheSplashLeavesTheChoicesAlone) {
+  const fs::path config = FreshFolder("settings-splash-end-config");
+  const std::string before = "[game]\nmap = Hall.mzr\nwall_texture = 15\n";
+  WriteText(config / "settings.ini", before);
+  const fs::path script = config.parent_path() / "splash-end.txt";
+  WriteText(script, "at 500 end\n");
+  const ReplayResult r =
+      RunReplay("settings-splash-end", {"--config-dir", config.string(), script.string()});
+  ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+  const std::string text = ReadFile(config / "settings.ini");
+  for (const char* line : {"map = Hall.mzr", "wall_texture = 15"})
+    EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << text;
+}
+
 TEST(ReplaySettings, TheRememberedChoicesAreWhereTheGameStarts) {
   const fs::path config = FreshFolder("settings-play-config");
   WriteText(config / "settings.ini",

@@ -5,6 +5,7 @@
 #include "app/menu_hookup.h"
 #include "app/settings_session.h"
 #include "game/run_game.h"
+#include "platform/core/report.h"
 #include "platform/services/services.h"
 
 int main(int argc, char** argv) {
@@ -18,8 +19,8 @@ int main(int argc, char** argv) {
       std::fputs(gm::app::VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::BadUsage:
-      std::fprintf(stderr, "ghostmaze: %s\n%s", line.problem.c_str(),
-                   gm::app::UsageText("ghostmaze").c_str());
+      gm::ReportLine(line.problem);
+      std::fputs(gm::app::UsageText("ghostmaze").c_str(), stderr);
       return 2;
     case CommandLine::Action::Play:
       break;

@@ -1,7 +1,6 @@
 #include "app/settings_session.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "game/key_bindings.h"
 #include "game/player_options.h"
 #include "level/level_state.h"
+#include "platform/core/report.h"
 #include "platform/core/vb.h"
 #include "platform/services/services.h"
 
@@ -17,7 +17,7 @@ namespace gm::app {
 namespace {
 
 void Report(const std::string& path, const std::string& problem) {
-  std::fprintf(stderr, "ghostmaze: %s: %s\n", path.c_str(), problem.c_str());
+  ReportLine(path + ": " + problem);
 }
 
 }  // namespace
@@ -25,9 +25,9 @@ void Report(const std::string& path, const std::string& problem) {
 SettingsSession::SettingsSession(const std::string& folder)
     : path_(folder.empty() ? "" : (std::filesystem::path(folder) / "settings.ini").string()) {
   if (path_.empty()) {
-    std::fprintf(stderr,
-                 "ghostmaze: no settings folder (neither XDG_CONFIG_HOME nor HOME is "
-                 "set); nothing is remembered\n");
+    ReportLine(
+        "no settings folder (neither XDG_CONFIG_HOME nor HOME is set); nothing is "
+        "remembered");
     return;
   }
   std::vector<std::string> problems;

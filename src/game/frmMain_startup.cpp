@@ -1,11 +1,11 @@
 // Start-up: the splash, the engine, the scene's tuning, the sounds and the defaults.
-#include <cstdio>
 #include <filesystem>
 
 #include "game/frmMain.h"
 #include "game/game_state.h"
 #include "level/level_state.h"
 #include "level/scene_setup.h"
+#include "platform/core/report.h"
 #include "platform/services/services.h"
 
 namespace gm {
@@ -26,7 +26,7 @@ std::shared_ptr<forms::Picture> TitlePicture() {
       return forms::Picture::Load(path);
     } catch (const std::exception& e) {
       // A damaged title picture is no reason not to start: black it is.
-      std::fprintf(stderr, "ghostmaze: %s (the title shows black)\n", e.what());
+      ReportLine(std::string(e.what()) + " (the title shows black)");
     }
   }
   auto black = std::make_shared<forms::Picture>();
@@ -233,7 +233,7 @@ void frmMain::RM_E_Error4(const std::string& Errstr) {
 
 void frmMain::Fail(const std::string& text, const std::string& caption, const std::string& reason) {
   plat::services().messages->Show(text, caption, plat::MessageIcon::Error);
-  if (!reason.empty()) std::fprintf(stderr, "ghostmaze: %s\n", reason.c_str());
+  if (!reason.empty()) ReportLine(reason);
   forms::Application::Instance().End(1);
 }
 

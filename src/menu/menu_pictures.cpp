@@ -1,8 +1,9 @@
 #include "menu/menu_pictures.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
+
+#include "platform/core/report.h"
 
 namespace gm {
 
@@ -11,7 +12,7 @@ std::shared_ptr<forms::Picture> MenuPictureOrNull(const std::string& path) {
     return forms::Picture::Load(path);
   } catch (const std::exception& e) {
     // Decoration: the caller chooses a stand-in, and the reason is told, not lost.
-    std::fprintf(stderr, "ghostmaze: %s (the menu goes on without it)\n", e.what());
+    ReportLine(std::string(e.what()) + " (the menu goes on without it)");
     return nullptr;
   }
 }

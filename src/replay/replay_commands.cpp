@@ -1,7 +1,6 @@
 // The script's commands, run inside a turn of event processing: input is injected as if the
 // player gave it, so the handlers see it at this very turn.
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 
 #include "game/frmMain.h"
@@ -24,8 +23,7 @@ forms::Window* ReplayDriver::MenuWindow() const {
 }
 
 void ReplayDriver::Warn(const ScriptCommand& c, const std::string& what) const {
-  std::fprintf(stderr, "ghostmaze-replay: %s line %d: %s\n", options_.scriptPath.c_str(), c.line,
-               what.c_str());
+  ReportLine(options_.scriptPath + " line " + std::to_string(c.line) + ": " + what, kReplayName);
 }
 
 void ReplayDriver::FailScript(const ScriptCommand& c, const std::string& why) {

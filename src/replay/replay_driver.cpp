@@ -124,10 +124,9 @@ int ReplayDriver::Run() {
   if (const std::string logError = log_.Close(); !logError.empty())
     outputErrors_.push_back(logError);
 
-  for (const std::string& e : outputErrors_)
-    std::fprintf(stderr, "ghostmaze-replay: output lost: %s\n", e.c_str());
+  for (const std::string& e : outputErrors_) ReportLine("output lost: " + e, kReplayName);
   if (!scriptError_.empty()) {
-    std::fprintf(stderr, "ghostmaze-replay: %s\n", scriptError_.c_str());
+    ReportLine(scriptError_, kReplayName);
     return 2;
   }
   return status == 0 && outputErrors_.empty() ? 0 : 1;
@@ -222,8 +221,7 @@ int RunReplayCommandLine(int argc, const char* const* argv) {
     if (!std::filesystem::is_directory(options.outDir, ec))
       throw UsageError("--out " + options.outDir + ": cannot create the folder");
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "ghostmaze-replay: %s\n(ghostmaze-replay --help shows the usage)\n",
-                 e.what());
+    ReportLine(std::string(e.what()) + "\n(ghostmaze-replay --help shows the usage)", kReplayName);
     return 2;
   }
   try {
@@ -231,12 +229,12 @@ int RunReplayCommandLine(int argc, const char* const* argv) {
     const int status = driver.Run();
     if (options.bench) std::fputs(driver.BenchReport().c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fprintf(stderr, "ghostmaze-replay: cannot write the report to standard output\n");
+      ReportLine("cannot write the report to standard output", kReplayName);
       return status == 0 ? 1 : status;
     }
     return status;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ghostmaze-replay: %s\n", e.what());
+    ReportLine(e.what(), kReplayName);
     return 1;
   }
 }

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/settings_session.h"
+#include "platform/core/report.h"
 #include "platform/input/virtual_pad.h"
 #include "platform/services/fakes.h"
 #include "platform/services/sdl_services.h"
@@ -25,6 +27,9 @@ class Window;
 }  // namespace gm
 
 namespace gm::replay {
+
+// The name on the replay's own stderr lines; the game's lines inside a replay keep "ghostmaze".
+inline constexpr std::string_view kReplayName = "ghostmaze-replay";
 
 // Figures for --bench and the soak test.
 struct ReplayStats {

@@ -44,18 +44,34 @@ size_t LinesOf(const std::string& text) {
 }
 
 // With no display reachable SDL would quietly take a driver that shows nothing: the game says so
-// in one line and stops at once (it used to spin unseen for ever).
-TEST(GhostmazeStartUp, NoDisplayIsOneLineAndStatusOne) {
-  const ProcessResult r = RunGame({}, {{"DISPLAY", std::nullopt},
-                                       {"WAYLAND_DISPLAY", std::nullopt},
-                                       {"SDL_VIDEODRIVER", std::nullopt}});
-  EXPECT_FALSE(r.timedOut) << r.Describe();
-  EXPECT_EQ(r.status, 1) << r.Describe();
-  EXPECT_EQ(LinesOf(r.err), 1u) << r.Describe();
-  EXPECT_EQ(r.err.rfind("ghostmaze: Ghost Maze: No display to show the game on (SDL: ", 0), 0u)
-      << r.Describe();
-  EXPECT_NE(r.err.find("not available"), std::string::npos) << r.Describe();
-  EXPECT_NE(r.err.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << r.Describe();
+// in one line naming the display it could not open, and stops at once (it used to spin unseen for
+// ever). It never suggests a headless driver: the player would see nothing.
+TEST(GhostmazeStartUp, NoDisplayIsOneLineNamingTheDisplayAndStatusOne) {
+  struct Case {
+    const char* display;  // nullptr: unset
+    std::string says;
+  };
+  // Display :119 is one of this suite's own numbers, with no server on it.
+  const Case cases[] = {
+      {nullptr,
+       "No display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set (SDL: "},
+      {":119", "No display to show the game on: the X display :119 (DISPLAY) could not be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    EnvChanges env = {{"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    env["DISPLAY"] = c.display ? std::optional<std::string>(c.display) : std::nullopt;
+    const ProcessResult r = RunGame({}, env);
+    EXPECT_FALSE(r.timedOut) << r.Describe();
+    EXPECT_EQ(r.status, 1) << r.Describe();
+    const size_t line = r.err.find("ghostmaze: ");
+    ASSERT_NE(line, std::string::npos) << r.Describe();
+    // The one line is ours; the X library may print its own complaint before it.
+    const std::string ours = r.err.substr(line);
+    EXPECT_EQ(LinesOf(ours), 1u) << r.Describe();
+    EXPECT_EQ(ours.rfind("ghostmaze: " + c.says, 0), 0u) << r.Describe();
+    EXPECT_EQ(ours.find("offscreen"), std::string::npos) << r.Describe();
+  }
 }
 
 // An unusable application folder stops the game before the splash, in one message naming the
@@ -106,7 +122,7 @@ TEST(GhostmazeStartUp, AnUnusableApplicationFolderIsNamedWithHowItWasChosen) {
     SCOPED_TRACE(c.says);
     EXPECT_EQ(r.status, 1) << r.Describe();
     EXPECT_EQ(LinesOf(r.err), 1u) << r.Describe();
-    EXPECT_EQ(r.err.rfind("ghostmaze: Ghost Maze: The game's data folder ", 0), 0u) << r.Describe();
+    EXPECT_EQ(r.err.rfind("ghostmaze: The game's data folder ", 0), 0u) << r.Describe();
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.Describe();
     EXPECT_NE(r.err.find("with --app-dir DIR or GHOSTMAZE_APP_DIR=DIR."), std::string::npos)
         << r.Describe();

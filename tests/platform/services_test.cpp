@@ -188,19 +188,18 @@ TEST(Services, AppFolderComesFromTheEnvironmentAndPathsUseSlashes) {
   InstallDefaultServices();
 }
 
-// Every box, real or recorded, is also one line on stderr; without a display nothing blocks.
+// Every box, real or recorded, is also one line on stderr with one prefix (the box's caption is
+// its title, not part of the line); without a display nothing blocks.
 TEST(Services, EveryMessageBoxIsAlsoPrintedOnStderr) {
   InstallDefaultServices();
   ::testing::internal::CaptureStderr();
   services().messages->Show("Error in Create Device", "Ghost Maze", MessageIcon::Error);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "ghostmaze: Ghost Maze: Error in Create Device\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ghostmaze: Error in Create Device\n");
 
   FakeServices fakes;
   ::testing::internal::CaptureStderr();
   services().messages->Show("DirectX7 is not installed", "Error", MessageIcon::Error);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "ghostmaze: Error: DirectX7 is not installed\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "ghostmaze: DirectX7 is not installed\n");
   ASSERT_EQ(fakes.messages.shown.size(), 1u);
   EXPECT_EQ(fakes.messages.shown[0].text, "DirectX7 is not installed");
 }

@@ -2,8 +2,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/error.h"
+#include "platform/core/printable.h"
 #include "platform/forms/window_impl.h"
 #include "platform/input/gamepads.h"
 #include "platform/services/key_state.h"
@@ -221,9 +223,33 @@ void Window::ClickAtPointer() {
 
 namespace {
 
-constexpr const char* kNoDisplayHint =
-    " Start the game from a desktop session (DISPLAY or WAYLAND_DISPLAY set), or set "
-    "SDL_VIDEODRIVER=offscreen to run it without a window.";
+// The displays the environment names, as the player would recognise them, e.g. "the X display
+// :1 (DISPLAY)"; empty when it names none.
+std::string NamedDisplays() {
+  std::string named;
+  const auto add = [&named](const char* variable, const char* kind) {
+    const char* value = SDL_getenv(variable);
+    if (!value || !*value) return;
+    if (!named.empty()) named += " nor ";
+    named += std::string("the ") + kind + " display " + Printable(value) + " (" + variable + ")";
+  };
+  add("WAYLAND_DISPLAY", "Wayland");
+  add("DISPLAY", "X");
+  return named;
+}
+
+// What the player reads when no display could be opened: which one failed and what to do. A
+// headless driver is never suggested: the game would run where nobody sees it.
+std::string NoDisplayText(const std::string& sdlSays) {
+  const std::string named = NamedDisplays();
+  if (named.empty())
+    return "No display to show the game on: neither DISPLAY nor WAYLAND_DISPLAY is set (SDL: " +
+           sdlSays + "). Start the game from a desktop session.";
+  const bool both = named.find(" nor ") != std::string::npos;
+  return "No display to show the game on: " + std::string(both ? "neither " : "") + named +
+         (both ? " could be opened" : " could not be opened") + " (SDL: " + sdlSays +
+         "). Check that the desktop session is running and that this user may use it.";
+}
 
 bool ShowsNoWindow(const char* driver) {
   return plat::IsHeadlessVideoDriver(driver) || (driver && SDL_strcasecmp(driver, "evdev") == 0);
@@ -256,14 +282,11 @@ void StartVideoOnADisplay() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const bool headlessAsked = plat::IsHeadlessVideoDriver(asked);
   if (!asked || !*asked) SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw Error(std::string("No display to show the game on (SDL: ") + SDL_GetError() + ")." +
-                kNoDisplayHint);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw Error(NoDisplayText(SDL_GetError()));
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!headlessAsked && ShowsNoWindow(driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw Error(std::string("No display to show the game on (SDL's ") + driver +
-                " video driver shows no window)." + kNoDisplayHint);
+    throw Error(NoDisplayText(std::string("its ") + driver + " video driver shows no window"));
   }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/services/services.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/report.h"
 #include "platform/services/fakes.h"
 #include "platform/services/sdl_services.h"
 
@@ -64,8 +64,8 @@ void UseAppFolder(const std::string& folder, const std::string& chosenBy) {
 
 void MessageBoxService::Show(const std::string& text, const std::string& caption,
                              MessageIcon icon) {
-  std::fprintf(stderr, "ghostmaze: %s: %s\n", caption.c_str(), text.c_str());
-  std::fflush(stderr);
+  // The caption is the box's title ("Ghost Maze", "Error"): the line's prefix already names us.
+  ReportLine(text);
   Present(text, caption, icon);
 }
 

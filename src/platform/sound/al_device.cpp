@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/error.h"
+#include "platform/core/report.h"
 
 namespace gm::plat::al {
 
@@ -39,7 +39,7 @@ void WarnPlayingWithoutSound(const std::string& reason) {
   static bool warned = false;
   if (warned) return;
   warned = true;
-  std::fprintf(stderr, "ghostmaze: no sound device (%s); playing without sound\n", reason.c_str());
+  ReportLine("no sound device (" + reason + "); playing without sound");
 }
 
 float gEffectsGain = 1.0f;

@@ -35,20 +35,23 @@ struct Recording {
 };
 
 // Runs the player with the given drivers (the wave driver writing to outFile, by default a file
-// in a fresh folder); returns what it wrote.
+// in a fresh folder; the ALSA driver to a device that is nowhere) and the extra environment;
+// returns what it wrote.
 Recording Record(const std::vector<std::string>& args, const std::string& drivers = "wave",
-                 const std::string& outFile = "") {
+                 const std::string& outFile = "", const std::vector<std::string>& extraEnv = {}) {
   char dirTemplate[] = "/tmp/gm_sound_XXXXXX";
   fs::path dir = mkdtemp(dirTemplate);
   fs::path conf = dir / "alsoft.conf", out = outFile.empty() ? dir / "out.wav" : fs::path(outFile);
   std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=stereo\nsample-type=int16\n"
-                         "frequency=44100\nhrtf=false\n[wave]\nfile="
+                         "frequency=44100\nhrtf=false\n[alsa]\ndevice=gm-no-such-device\n"
+                         "[wave]\nfile="
                       << out.string() << "\n";
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string v = *e;
-    if (v.rfind("ALSOFT_DRIVERS=", 0) != 0 && v.rfind("ALSOFT_CONF=", 0) != 0) env.push_back(v);
+    if (v.rfind("ALSOFT_", 0) != 0) env.push_back(v);
   }
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
   env.push_back("ALSOFT_DRIVERS=" + drivers);
   env.push_back("ALSOFT_CONF=" + conf.string());
   std::vector<std::string> argv = {GM_SOUND_WAVE_RENDER};
@@ -144,6 +147,25 @@ TEST(SoundWaveDriver, NoSoundDevicePlaysSilentlyWithOneWarning) {
   EXPECT_EQ(r.err,
             "ghostmaze: no sound device (OpenAL Soft opened no device with "
             "ALSOFT_DRIVERS=no-such-driver); playing without sound\n");
+}
+
+// OpenAL Soft's log and ALSA's messages (OpenAL Soft plays through ALSA) stay quiet unless the
+// player asks for them with ALSOFT_LOGLEVEL: only the game's own line is left. The game's own
+// sound is enough here: nothing is played.
+TEST(SoundWaveDriver, TheSoundLibrariesKeepQuietUnlessAskedTo) {
+  const std::string sound = std::string(std::getenv("GHOSTMAZE_APP_DIR")) + "/Audio/Ding.wav";
+  const std::string ours =
+      "ghostmaze: no sound device (OpenAL Soft opened no device with ALSOFT_DRIVERS=alsa); "
+      "playing without sound\n";
+  const Recording quiet = Record({sound}, "alsa");
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, ours);
+
+  const Recording asked = Record({sound}, "alsa", "", {"ALSOFT_LOGLEVEL=3"});
+  EXPECT_EQ(asked.status, 0) << asked.err;
+  EXPECT_NE(asked.err.find("AL lib: "), std::string::npos) << asked.err;
+  EXPECT_NE(asked.err.find("ALSA lib "), std::string::npos) << asked.err;
+  EXPECT_NE(asked.err.find(ours), std::string::npos) << asked.err;
 }
 
 // The device goes away while playing (the wave driver cannot write its file): the effect ends

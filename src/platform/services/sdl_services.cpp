@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "platform/core/text_wrap.h"
 #include "platform/services/key_state.h"
 
 #ifndef GHOSTMAZE_DATA_FROM_BIN
@@ -51,11 +53,28 @@ bool NoDisplay() {
 
 }  // namespace
 
+namespace {
+
+// SDL's box is as wide as its longest line: a line of this many characters stays within the
+// first display's usable width. 12 pixels a character is wider than the average of the box's
+// fonts; 60 characters keep a line easy to read on a large screen.
+int MessageColumns() {
+  constexpr int kPixelsPerCharacter = 12, kMostColumns = 60, kFewestColumns = 20;
+  SDL_Rect usable{};
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0)
+    return kMostColumns;
+  return std::clamp(usable.w / kPixelsPerCharacter, kFewestColumns, kMostColumns);
+}
+
+}  // namespace
+
 void SdlMessageBox::Present(const std::string& text, const std::string& caption, MessageIcon icon) {
   Uint32 flags = icon == MessageIcon::Error         ? SDL_MESSAGEBOX_ERROR
                  : icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION
                                                     : 0;
-  if (!NoDisplay()) SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr);
+  if (NoDisplay()) return;
+  const std::string lines = WrapToColumns(text, MessageColumns());
+  SDL_ShowSimpleMessageBox(flags, caption.c_str(), lines.c_str(), nullptr);
 }
 
 int SdlCursor::ShowCursor(bool show) {

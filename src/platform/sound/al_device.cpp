@@ -10,6 +10,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/report.h"
+#include "platform/sound/quiet_logs.h"
 
 namespace gm::plat::al {
 
@@ -48,6 +49,7 @@ std::weak_ptr<Device> gOpenDevice;  // the shared device, while anything holds i
 }  // namespace
 
 Device::Device(const std::string& name) {
+  QuietSoundLibraryLogs();
   ALCdevice* dev = alcOpenDevice(name.empty() ? nullptr : name.c_str());
   if (dev == nullptr) {
     WarnPlayingWithoutSound(OpenFailureReason(name));

@@ -40,7 +40,8 @@ std::shared_ptr<forms::Picture> TitlePicture() {
 std::shared_ptr<forms::Picture> WindowIcon() {
   try {
     return forms::Picture::Load(plat::AppPath("\\Graphics\\ui\\icon.bmp"));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ghostmaze: %s (the window keeps the desktop's icon)\n", e.what());
     return nullptr;
   }
 }

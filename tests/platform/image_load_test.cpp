@@ -1,6 +1,7 @@
 // Picture files: the test-data BMP sweep, header size guards, and writing BMP and PNG.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -306,6 +307,80 @@ TEST(ImageGate, OnlyBmpPngAndJpegReachADecoderEachItsOwn) {
     EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
     EXPECT_NE(message.find("crafted"), std::string::npos) << c.what << ": " << message;
   }
+}
+
+// A PNG of its own chunks: IHDR for width x height in 8-bit RGB, one IDAT of the given bytes
+// (the rows' zlib stream, or part of it), IEND; every length and CRC right.
+std::vector<unsigned char> PngWithData(uint32_t width, uint32_t height, const std::string& idat) {
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&png](const char* type, const std::string& body) {
+    std::string typed = type + body;
+    for (uint32_t v : {static_cast<uint32_t>(body.size())})
+      for (int i = 3; i >= 0; --i) png.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    png.insert(png.end(), typed.begin(), typed.end());
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    for (int i = 3; i >= 0; --i) png.push_back(static_cast<unsigned char>(crc >> (8 * i)));
+  };
+  std::string ihdr;
+  for (uint32_t v : {width, height})
+    for (int i = 3; i >= 0; --i) ihdr += static_cast<char>(v >> (8 * i));
+  ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+  chunk("IHDR", ihdr);
+  chunk("IDAT", idat);
+  chunk("IEND", "");
+  return png;
+}
+
+std::string Zlib(const std::string& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string out(size, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+           static_cast<uLong>(raw.size()));
+  out.resize(size);
+  return out;
+}
+
+// What the decoders would misread (raw pixels for an unknown coding, black rows for missing
+// image data) or report in other words is refused at the gate with its reason.
+TEST(ImageGate, CodingsAndImageDataTheDecodersMisreadAreRefusedWithTheirReason) {
+  auto bmpCoded = [](uint32_t compression, uint16_t bpp) {
+    std::vector<unsigned char> b = BmpHeader(4, 4);
+    for (int i = 0; i < 4; ++i) b[30 + i] = static_cast<unsigned char>(compression >> (8 * i));
+    b[28] = static_cast<unsigned char>(bpp);
+    b.resize(54 + 64, 0x7f);
+    return b;
+  };
+  std::string goodRows;
+  for (int y = 0; y < 8; ++y) goodRows += '\0' + std::string(24, '\x40');
+  const std::string stream = Zlib(goodRows);
+  std::vector<unsigned char> badCrc = PngWithData(8, 8, stream);
+  badCrc[33 + 8 + 2] ^= 1;  // a byte of the IDAT body
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    const char* problem;
+  } cases[] = {
+      {"compression 99", bmpCoded(99, 24), "unknown BMP compression 99"},
+      {"BI_JPEG", bmpCoded(4, 0), "a BMP holding a JPEG (compression 4) is not supported"},
+      {"BI_PNG", bmpCoded(5, 0), "a BMP holding a PNG (compression 5) is not supported"},
+      {"64-bit pixels", bmpCoded(0, 64), "BMP pixels of 64 bits are not supported"},
+      {"a PNG whose image data is cut", PngWithData(8, 8, stream.substr(0, stream.size() / 2)),
+       "the PNG's image data is cut off"},
+      {"a PNG of half its rows", PngWithData(8, 8, Zlib(goodRows.substr(0, 100))),
+       "the PNG's image data is cut off: 100 of 200 bytes"},
+      {"a PNG with no image data", PngWithData(8, 8, ""),
+       "the PNG's image data is cut off: 0 of 200 bytes"},
+      {"a PNG with a damaged IDAT", badCrc, "the PNG's IDAT chunk fails its checksum"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = ReadMessage(c.bytes, "crafted");
+    EXPECT_NE(message.find("Cannot read image crafted: " + std::string(c.problem)),
+              std::string::npos)
+        << c.what << ": " << message;
+  }
+  EXPECT_EQ(ReadMessage(PngWithData(8, 8, stream), "whole.png"), "loaded 8 x 8");
+  EXPECT_EQ(ReadMessage(PngWithData(8, 8, stream + "trailing"), "long.png"), "loaded 8 x 8");
 }
 
 TEST(ImageGate, TheCraftedFilesOfTheFuzzRegressionsFailCleanly) {

@@ -136,10 +136,10 @@ TEST(WaveData, ReadsChunksInAnyOrderSkippingOthersAndTheirPadding) {
 }
 
 TEST(WaveData, AcceptsExtensiblePcmAndRefusesExtensibleFloat) {
-  auto extensible = [](uint16_t subTag) {
-    std::vector<uint8_t> f = Fmt(0xFFFE, 1, 22050, 16);
+  auto extensible = [](uint16_t subTag, uint16_t bits = 16) {
+    std::vector<uint8_t> f = Fmt(0xFFFE, 1, 22050, bits);
     Put16(f, 22);      // extra bytes
-    Put16(f, 16);      // valid bits
+    Put16(f, bits);    // valid bits
     Put32(f, 4);       // channel mask
     Put16(f, subTag);  // sub-format GUID: tag, then the fixed suffix
     f.insert(f.end(), {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71});
@@ -149,7 +149,7 @@ TEST(WaveData, AcceptsExtensiblePcmAndRefusesExtensibleFloat) {
   EXPECT_EQ(w.format.formatTag, 1);
   EXPECT_EQ(w.samples.size(), 4u);
   EXPECT_NE(ErrorOf([&] {
-              ParseBytes(Riff({{"fmt ", extensible(3)}, {"data", {0, 0}}}));
+              ParseBytes(Riff({{"fmt ", extensible(3, 32)}, {"data", {0, 0, 0, 0}}}));
             }).find("unsupported WAV format (32-bit float)"),
             std::string::npos);
 }
@@ -161,6 +161,13 @@ TEST(WaveData, RefusesBrokenHeaders) {
       {Riff({{"fmt ", Fmt(1, 1, 8000, 8)}, {"data", {}}}), "no sound data"},
       {Riff({{"fmt ", {1, 0, 1, 0}}, {"data", {1}}}), "fmt chunk too short"},
       {Riff({{"fmt ", Fmt(1, 3, 8000, 16)}, {"data", {1}}}), "unsupported WAV format (3 channels)"},
+      // The header's fields are unsigned 16-bit numbers, and a float's size is its own.
+      {Riff({{"fmt ", Fmt(1, 65535, 8000, 16, 2)}, {"data", {1, 2}}}),
+       "unsupported WAV format (65535 channels)"},
+      {Riff({{"fmt ", Fmt(1, 1, 8000, 65535, 2)}, {"data", {1, 2}}}),
+       "unsupported WAV format (65535-bit PCM)"},
+      {Riff({{"fmt ", Fmt(3, 1, 8000, 64)}, {"data", {1, 2, 3, 4, 5, 6, 7, 8}}}),
+       "unsupported WAV format (64-bit float)"},
       {Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", {1, 2}}}), "bad sample rate 0"},
       {Riff({{"fmt ", Fmt(1, 2, 8000, 16, 2)}, {"data", {1, 2}}}), "block size 2 does not match"},
       {Riff({{"fmt ", Fmt(1, 1, 8000, 8)}, {"data", {1, 2}, 0xFFFFFFF0u}}), "runs past the end"},

@@ -115,12 +115,18 @@ TEST(ReplayHostile, DamagedMenuPicturesAreToldAndTheGamePlays) {
   // 25 bytes of a BMP whose cut-off header claims 65531 x 65532.
   std::ofstream(app.Replace("Graphics/ui/pointer.bmp"), std::ios::binary)
       << std::string("BM\x19\0\0\0\0\0\0\0\x1a\0\0\0\x0c\0\0\0\xfb\xff\xfc\xff\x01\0\x08", 25);
+  // A 2 x 2 BMP of an unknown coding (99), which a decoder would take for raw pixels.
+  std::string icon("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0\x63",
+                   31);
+  icon.resize(70, '\0');
+  std::ofstream(app.Replace("Graphics/ui/icon.bmp"), std::ios::binary) << icon;
   const ReplayResult r =
       RunReplay("decoration", {"--app-dir", app.Path(), ScriptPath("play_default.txt")});
   EXPECT_EQ(r.status, 0) << r.Log();
   EXPECT_EQ(r.Of("round").size(), 1u) << r.Log();
   for (const char* says : {"title.bmp is a pipe (FIFO), not a file", "thumb2.bmp is a folder",
-                           "pointer.bmp: the file is too short for its 12-byte BMP header"})
+                           "pointer.bmp: the file is too short for its 12-byte BMP header",
+                           "icon.bmp: unknown BMP compression 99 (the window keeps the desktop's"})
     EXPECT_NE(r.err.find(says), std::string::npos) << says << "\n" << r.err;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/error.h"
 #include "platform/image/jpeg_size.h"
+#include "platform/image/png_data.h"
 
 namespace gm::plat::image_detail {
 
@@ -21,6 +22,19 @@ constexpr size_t kBmpFileHeader = 14;
 bool IsKnownBmpHeaderSize(uint32_t infoSize) {
   return infoSize == 12 || (infoSize >= 16 && infoSize <= 64 && infoSize % 4 == 0) ||
          infoSize == 108 || infoSize == 124;
+}
+
+// The codings our decoders take: none, RLE8, RLE4 and bit fields (3, and Windows CE's 6). A
+// JPEG or PNG inside a BMP is meant for printers, OS/2's 64-byte header calls 3 Huffman and 4
+// RLE24, and anything else is no BMP a writer makes: decoders would read them as raw pixels.
+void CheckBmpCompression(const std::string& path, const BmpHeader& bmp) {
+  const uint32_t c = bmp.compression;
+  if (bmp.infoSize == 64 && (c == 3 || c == 4))
+    Fail(path, std::string("OS/2 ") + (c == 3 ? "Huffman" : "RLE24") +
+                   "-coded BMP images are not supported");
+  if (c == 4) Fail(path, "a BMP holding a JPEG (compression 4) is not supported");
+  if (c == 5) Fail(path, "a BMP holding a PNG (compression 5) is not supported");
+  if (c > 6) Fail(path, "unknown BMP compression " + std::to_string(c));
 }
 
 // Structure checks that need no pixel data: what no writer produces is refused here, before
@@ -42,6 +56,10 @@ void CheckBmpHeader(const std::string& path, const unsigned char* data, size_t n
   CheckImageSize(path, bmp.width, bmp.height);
   if (bmp.planes != 1)
     Fail(path, "a BMP has one plane, this one says " + std::to_string(bmp.planes));
+  CheckBmpCompression(path, bmp);
+  if (bmp.bpp != 1 && bmp.bpp != 2 && bmp.bpp != 4 && bmp.bpp != 8 && bmp.bpp != 16 &&
+      bmp.bpp != 24 && bmp.bpp != 32)
+    Fail(path, "BMP pixels of " + std::to_string(bmp.bpp) + " bits are not supported");
   if (bmp.bpp >= 1 && bmp.bpp <= 8 && bmp.colours > (1u << bmp.bpp))
     Fail(path, "a palette of " + std::to_string(bmp.colours) + " colours for " +
                    std::to_string(bmp.bpp) + " bits a pixel");
@@ -67,7 +85,7 @@ void CheckPngHeader(const std::string& path, const unsigned char* data, size_t n
     if (length > n - pos - 12)
       Fail(path,
            "a PNG chunk of " + std::to_string(length) + " bytes runs past the end of the file");
-    if (std::equal(data + pos + 4, data + pos + 8, "IEND")) return;
+    if (std::equal(data + pos + 4, data + pos + 8, "IEND")) return CheckPngData(path, data, n);
     pos += 12 + length;
   }
   Fail(path, "the PNG ends without its IEND chunk");

@@ -30,12 +30,17 @@ uint32_t U32(const uint8_t* p) {
   throw Error(name + ": " + what);
 }
 
-std::string TagName(int tag) {
+// The file's 16-bit fields are unsigned: a WaveFormat keeps them in int16_t, where 65535 reads -1.
+unsigned Unsigned16(int16_t v) {
+  return static_cast<uint16_t>(v);
+}
+
+std::string TagName(int tag, unsigned bitsPerSample) {
   switch (tag) {
     case kTagMsAdpcm:
       return "Microsoft ADPCM";
     case kTagFloat:
-      return "32-bit float";
+      return std::to_string(bitsPerSample) + "-bit float";
     case kTagALaw:
       return "A-law";
     case kTagMuLaw:
@@ -62,7 +67,7 @@ WaveFormat ReadFormat(const uint8_t* fmt, uint32_t size, const std::string& name
   if (size < 16) Fail(name, "fmt chunk too short (" + std::to_string(size) + " bytes)");
   uint16_t tag = U16(fmt);
   if (tag == kTagExtensible) tag = SubFormatTag(fmt, size, name);
-  if (tag != kTagPcm) Fail(name, "unsupported WAV format (" + TagName(tag) + ")");
+  if (tag != kTagPcm) Fail(name, "unsupported WAV format (" + TagName(tag, U16(fmt + 14)) + ")");
   WaveFormat f;
   f.formatTag = static_cast<int16_t>(kTagPcm);
   f.channels = static_cast<int16_t>(U16(fmt + 2));
@@ -80,17 +85,19 @@ WaveFormat ReadFormat(const uint8_t* fmt, uint32_t size, const std::string& name
 
 void CheckPlayableFormat(const WaveFormat& f, const std::string& name) {
   if (f.formatTag != kTagPcm)
-    Fail(name, "unsupported WAV format (" + TagName(static_cast<uint16_t>(f.formatTag)) + ")");
+    Fail(name, "unsupported WAV format (" +
+                   TagName(Unsigned16(f.formatTag), Unsigned16(f.bitsPerSample)) + ")");
   if (f.bitsPerSample != 8 && f.bitsPerSample != 16)
-    Fail(name, "unsupported WAV format (" + std::to_string(f.bitsPerSample) + "-bit PCM)");
+    Fail(name,
+         "unsupported WAV format (" + std::to_string(Unsigned16(f.bitsPerSample)) + "-bit PCM)");
   if (f.channels != 1 && f.channels != 2)
-    Fail(name, "unsupported WAV format (" + std::to_string(f.channels) + " channels)");
+    Fail(name, "unsupported WAV format (" + std::to_string(Unsigned16(f.channels)) + " channels)");
   if (f.samplesPerSec <= 0 || f.samplesPerSec > kMaxRate)
     Fail(name, "bad sample rate " + std::to_string(f.samplesPerSec));
   if (f.blockAlign != f.channels * f.bitsPerSample / 8)
     Fail(name, "block size " + std::to_string(f.blockAlign) + " does not match " +
-                   std::to_string(f.channels) + " channels of " + std::to_string(f.bitsPerSample) +
-                   " bits");
+                   std::to_string(Unsigned16(f.channels)) + " channels of " +
+                   std::to_string(Unsigned16(f.bitsPerSample)) + " bits");
 }
 
 WaveData WaveData::Parse(const uint8_t* data, size_t size, const std::string& name) {

@@ -32,6 +32,8 @@ constexpr Option kOptions[] = {
      "draw frames as fast as the machine can (no vsync, no frame cap), for benchmarks; the "
      "game's speed stays the same",
      [](CommandLine& c, const std::string&) { c.noVsync = true; }},
+    {"--play", nullptr, "start the round at once with the chosen map, without the menu",
+     [](CommandLine& c, const std::string&) { c.playAtOnce = true; }},
     {"--help", nullptr, "print this help and exit",
      [](CommandLine& c, const std::string&) { c.action = Action::ShowHelp; }},
     {"--version", nullptr, "print the version and exit",
@@ -56,15 +58,24 @@ CommandLine Bad(std::string problem) {
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   const std::span<const char* const> args(argv + 1, argc > 1 ? argc - 1 : 0);
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size() && line.action == Action::Play; ++i) {
     const std::string arg = args[i];
+    if (arg == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !arg.starts_with("-")) {
+      if (!line.mapFile.empty())
+        return Bad("one map file only (" + line.mapFile + " and " + arg + ")");
+      if (arg.empty()) return Bad("the map file's name is empty");
+      line.mapFile = arg;
+      continue;
+    }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const Option* option = arg.starts_with("--") ? FindOption(name) : nullptr;
-    if (!option) {
-      if (arg.starts_with("-")) return Bad("unknown option " + name);
-      return Bad("unexpected argument " + arg);
-    }
+    if (!option) return Bad("unknown option " + name);
     std::string value;
     if (option->argument) {
       if (equals != std::string::npos) {
@@ -84,8 +95,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string UsageText(const std::string& program) {
-  std::string text = "Usage: " + program + " [OPTION]...\n" +
-                     "A first-person maze with coins and four wandering ghosts.\n\nOptions:\n";
+  std::string text = "Usage: " + program + " [OPTION]... [MAP.mzr]\n" +
+                     "A first-person maze with coins and four wandering ghosts.\n" +
+                     "MAP.mzr: a map file anywhere; the menu opens with it chosen.\n\nOptions:\n";
   for (const Option& o : kOptions) {
     std::string left =
         std::string("  ") + o.name + (o.argument ? std::string(" ") + o.argument : "");

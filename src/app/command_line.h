@@ -15,10 +15,14 @@ struct CommandLine {
   std::string configDir;              // --config-dir DIR; empty: the usual settings folder
   bool skipSplash = false;            // --skip-splash
   bool noVsync = false;               // --no-vsync
+  std::string mapFile;                // MAP.mzr: a map file anywhere, chosen in the menu
+  bool playAtOnce = false;            // --play: start the round without waiting in the menu
 };
 
 // Reads argv[1..argc-1]. Options with a value take it as the next argument or after '='
-// (--app-dir DIR, --app-dir=DIR). The first --help or --version wins over what follows.
+// (--app-dir DIR, --app-dir=DIR). The first --help or --version wins over what follows. One
+// argument that is not an option names a map file (a file manager opens maps this way); "--"
+// ends the options, so a map named "-x.mzr" can be given too.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The usage text printed by --help and, on stderr, after a bad command line.

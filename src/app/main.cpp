@@ -1,5 +1,6 @@
 // Ghost Maze: a first-person maze with coins and four wandering ghosts.
 #include <cstdio>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/menu_hookup.h"
@@ -27,10 +28,12 @@ int main(int argc, char** argv) {
   }
   gm::plat::InstallDefaultServices();
   if (line.appDir) gm::plat::UseAppFolder(*line.appDir, "--app-dir");
-  gm::app::SettingsSession settings(gm::app::SettingsFolder(line.configDir));
+  const std::string data = gm::app::DataFolder();
+  const std::string playerMaps = data.empty() ? "" : data + "/Maps";
+  gm::app::SettingsSession settings(gm::app::SettingsFolder(line.configDir), playerMaps);
   return gm::RunGame(
       [&](gm::frmMain& form) {
-        gm::HookUpMenu(form);
+        gm::HookUpMenu(form, {playerMaps, line.mapFile, line.playAtOnce});
         settings.ApplyTo(form, true, line.skipSplash, line.noVsync);
       },
       [&](gm::frmMain& form) { settings.Save(form); });

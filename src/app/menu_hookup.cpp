@@ -5,8 +5,8 @@
 
 namespace gm {
 
-void HookUpMenu(frmMain& form) {
-  AttachMenu(form);  // the hooks own the menu window Form1
+void HookUpMenu(frmMain& form, const MenuSetup& setup) {
+  AttachMenu(form, setup);  // the hooks own the menu window Form1
 }
 
 }  // namespace gm

@@ -3,11 +3,13 @@
 // set them through here, so the replay always plays the same menu as the game.
 #pragma once
 
+#include "menu/menu_setup.h"
+
 namespace gm {
 
 class frmMain;
 
 // Sets form's LoadMenu and CloseMenu hooks.
-void HookUpMenu(frmMain& form);
+void HookUpMenu(frmMain& form, const MenuSetup& setup = {});
 
 }  // namespace gm

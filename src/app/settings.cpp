@@ -239,6 +239,14 @@ std::string SettingsFolder(const std::string& configDir) {
   return "";
 }
 
+std::string DataFolder() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return (fs::path(xdg) / "ghostmaze").string();
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+    return (fs::path(home) / ".local" / "share" / "ghostmaze").string();
+  return "";
+}
+
 Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& problems) {
   std::error_code ec;
   if (!fs::exists(path, ec) && !ec) return Settings{};

@@ -46,6 +46,10 @@ std::string FormatSettings(const Settings& s);
 // an absolute path, else $HOME/.config/ghostmaze; empty when none can be found.
 std::string SettingsFolder(const std::string& configDir);
 
+// The player's data folder (their own maps, the best times): $XDG_DATA_HOME/ghostmaze when that
+// is an absolute path, else $HOME/.local/share/ghostmaze; empty when neither can be found.
+std::string DataFolder();
+
 // Reads folder/settings.ini. A missing file gives the defaults silently; an unreadable or
 // damaged one gives the defaults and a problem line.
 Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& problems);

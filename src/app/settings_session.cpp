@@ -8,6 +8,7 @@
 #include "game/key_bindings.h"
 #include "game/player_options.h"
 #include "level/level_state.h"
+#include "level/map_folders.h"
 #include "platform/core/report.h"
 #include "platform/core/vb.h"
 #include "platform/services/services.h"
@@ -22,8 +23,9 @@ void Report(const std::string& path, const std::string& problem) {
 
 }  // namespace
 
-SettingsSession::SettingsSession(const std::string& folder)
-    : path_(folder.empty() ? "" : (std::filesystem::path(folder) / "settings.ini").string()) {
+SettingsSession::SettingsSession(const std::string& folder, std::string playerMapsFolder)
+    : path_(folder.empty() ? "" : (std::filesystem::path(folder) / "settings.ini").string()),
+      playerMaps_(std::move(playerMapsFolder)) {
   if (path_.empty()) {
     ReportLine(
         "no settings folder (neither XDG_CONFIG_HOME nor HOME is set); nothing is "
@@ -71,9 +73,8 @@ void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash, b
 
 void SettingsSession::ApplyMenuChoices() {
   LevelState& level = Level();
-  const std::string mapPath = plat::AppPath("\\Maps\\" + current_.map);
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(mapPath, ec)) {
+  const std::string mapPath = FindMapByName(current_.map, playerMaps_);
+  if (!mapPath.empty()) {
     level.MapPath = mapPath;
   } else if (current_.map != Settings{}.map) {
     repair_ = true;
@@ -109,8 +110,12 @@ void SettingsSession::RememberPlayerOptions() {
 
 void SettingsSession::RememberMenuChoices() {
   // Every round start closes the menu; the choices are those the first one played with.
+  // A map from elsewhere (the command line, a drop) is no name to look up in a later run: the
+  // remembered one stays.
   const LevelState& level = Level();
-  current_.map = std::filesystem::path(level.MapPath).filename().string();
+  const std::filesystem::path played(level.MapPath);
+  if (FindMapByName(played.filename().string(), playerMaps_) == level.MapPath)
+    current_.map = played.filename().string();
   current_.wallTexture = level.WallTexture;
   current_.floorTexture = level.FloorTexture;
   current_.transparentGhosts = level.TransparentGhosts != False;

@@ -16,7 +16,8 @@ namespace gm::app {
 class SettingsSession {
  public:
   // Reads folder/settings.ini; every problem goes to stderr as one line, and the game goes on.
-  explicit SettingsSession(const std::string& folder);
+  // The remembered map is looked for in playerMapsFolder first, then among the installed maps.
+  explicit SettingsSession(const std::string& folder, std::string playerMapsFolder = {});
 
   // Opens the window at the remembered size (when windowSize) and full screen, sets the game's
   // options (mouse look, pause on focus loss, volume, keys: Options(), Bindings()), skips the
@@ -39,6 +40,7 @@ class SettingsSession {
   void RememberMenuChoices();
 
   std::string path_;
+  std::string playerMaps_;
   Settings loaded_, current_;
   bool repair_ = false;    // the file had problems: write a good one back even if nothing changed
   bool menuOpen_ = false;  // the menu is showing: its choices are the player's current ones

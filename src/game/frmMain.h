@@ -33,6 +33,10 @@ class frmMain : public BDirectxEvents {
 
   // The menu window's hooks: Form_Load's last step loads the menu, every round start closes it.
   std::function<void()> LoadMenu, CloseMenu;
+  // A map file dropped on the game window goes to the menu while it is open (the hook returns
+  // true when it took it); once play has begun it is the map of the next round.
+  std::function<bool(const std::string& path)> ChooseMapInMenu;
+  void Form_DropFile(const std::string& path);
   // Observers (the replay driver): after each round start, steering step, rendered frame and
   // ghost tick, and once when the round's outcome is decided (caught, or no coin left; also a
   // map without coins). Empty by default.
@@ -109,6 +113,8 @@ class frmMain : public BDirectxEvents {
   void Step();
   void StandStillWhileMinimized(StepSchedule& steps);
   [[noreturn]] void RestartRound();
+  // Between rounds: builds the map dropped during the last one, if any, in place of the maze.
+  void BuildNextMaze();
   // Fails the game with the failure handlers' message box: text, caption, then the end. A
   // reason (the reader's own words for an engine failure) follows the box's text on stderr.
   [[noreturn]] void Fail(const std::string& text, const std::string& caption,
@@ -124,6 +130,7 @@ class frmMain : public BDirectxEvents {
   // over in its first step (a map without coins) would otherwise restart for good while Space
   // is held, never letting an event through.
   bool eventsSinceRoundStart_ = false;
+  std::string nextMap_;         // a map dropped during play: the next round's
   bool holdingError4_ = false;  // a display set-up with a fallback is running
   std::string heldError4_;
 };

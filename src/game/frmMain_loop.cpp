@@ -36,6 +36,7 @@ void frmMain::Via() {
         bool cancel = false;
         Form_QueryUnload(cancel, 0);
       }
+      BuildNextMaze();
       continue;
     }
     Cleanup();

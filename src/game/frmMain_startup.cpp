@@ -84,6 +84,7 @@ frmMain::frmMain()
   window_.onQueryUnload = [this](bool& cancel) { Form_QueryUnload(cancel, 0); };
   window_.onKeyDown = [this](int key, int shift) { Pic_KeyDown(key, shift); };
   window_.onKeyUp = [this](int key, int shift) { Pic_KeyUp(key, shift); };
+  window_.onDropFile = [this](const std::string& path) { Form_DropFile(path); };
 }
 
 frmMain::~frmMain() {

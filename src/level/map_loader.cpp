@@ -155,6 +155,19 @@ void LoadMapFrom(plat::FieldReader& reader) {
   TheCollisionTable().BuildIndex();
 }
 
+void UnloadMaze() {
+  LevelState& level = Level();
+  for (plat::FramePtr& frame : level.CellFrames.Slots()) {
+    if (frame && level.SceneFrame) level.SceneFrame->DeleteChild(frame);
+    frame.reset();
+  }
+  level.CellFrames = {};
+  level.MapCells = {};
+  for (plat::MeshPtr& mesh : level.WallMeshes) mesh.reset();
+  level.FloorMesh.reset();
+  ResetCollisions();
+}
+
 void LoadMap(const std::string& nome) {
   Level().MapPath = nome;
   plat::FieldReader reader = plat::FieldReader::Open(nome, kMapFileLimit);

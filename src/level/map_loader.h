@@ -30,4 +30,9 @@ void LoadMap(const std::string& nome);
 // The same from an open reader (tests and the fuzzer read from memory).
 void LoadMapFrom(plat::FieldReader& reader);
 
+// Takes the built maze out of the scene and empties the collision table and the map's grids, so
+// that another map can be built for the next round (a map dropped on the window, a new random
+// maze). The round's ghosts and coins are the round's own and must be gone already.
+void UnloadMaze();
+
 }  // namespace gm

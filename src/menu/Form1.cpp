@@ -54,6 +54,13 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
   // with QUIT, rather than leaving the game window on its loading screen.
   window_.onQueryUnload = [this](bool&) { cleanup_(); };
   window_.onKeyDown = [this](int key, int shift) { Form_KeyDown(key, shift); };
+  window_.onDropFile = [this](const std::string& path) { ChooseMapFile(path); };
+  forms::Application::Instance().RegisterTimer(&playAtOnce_);
+  playAtOnce_.interval = 1;
+  playAtOnce_.onTimer = [this] {
+    playAtOnce_.SetEnabled(false);
+    Label4_Click();
+  };
   Label4.onClick = [this] { Label4_Click(); };
   Label5.onClick = [this] { Label5_Click(); };
   Label6.onClick = [this] { Label6_Click(); };
@@ -68,6 +75,10 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
   for (forms::Label* l :
        {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11})
     l->onMouseMove = [this, l](int, int) { CommandLabel_MouseMove(*l); };
+}
+
+Form1::~Form1() {
+  forms::Application::Instance().UnregisterTimer(&playAtOnce_);
 }
 
 void Form1::LoadPictures() {
@@ -103,26 +114,30 @@ void Form1::Form_Load() {
 
   File1.SetPath(plat::AppPath("\\Maps\\"));
   File1.SetPattern("*.mzr");
-  MapNames.assign(static_cast<size_t>(File1.ListCount()), std::string());
+  ListMaps();
   MapIndex = 0;
-  for (int i = 0; i < File1.ListCount(); ++i) {
-    MapNames[i] = File1.List(i);
+  for (size_t i = 0; i < MapNames.size(); ++i)
     if (MapNames[i] == "Map1.mzr") MapIndex = CheckedInt16(i, "map index");
-  }
 
+  // A map opened from outside is the one chosen.
+  if (!OpenedMap.empty()) Level().MapPath = MapPaths.at(size_t(AddMapFile(OpenedMap)));
   // A map remembered from an earlier run: the chooser starts at it. (With the default MapPath
   // this is Map1.mzr again.)
   const std::string& mapPath = Level().MapPath;
-  for (int i = 0; i < File1.ListCount(); ++i)
-    if (mapPath == File1.Path() + "/" + MapNames[i]) MapIndex = CheckedInt16(i, "map index");
+  for (size_t i = 0; i < MapPaths.size(); ++i)
+    if (mapPath == MapPaths[i]) MapIndex = CheckedInt16(i, "map index");
   // The check box shows the option as it stands (checked with the default, True).
   Check1.value = Level().TransparentGhosts != False ? 1 : 0;
 
-  // The map's name: MapPath after the maps folder and its separator, cut before its first ".".
-  const size_t nameStart = File1.Path().size() + 1;
+  // The map's name: MapPath after the maps folder and its separator (a map from elsewhere: its
+  // file name), cut before its first ".".
+  const std::string folder = File1.Path() + "/";
+  const size_t nameStart =
+      mapPath.starts_with(folder) ? folder.size() : mapPath.find_last_of("/\\") + 1;
   std::string name = nameStart < mapPath.size() ? mapPath.substr(nameStart) : std::string();
   Label1.caption = name.substr(0, name.find('.'));
   Label4.caption = "PLAY " + Label1.caption;
+  if (PlayAtOnce) playAtOnce_.SetEnabled(true);
 }
 
 }  // namespace gm

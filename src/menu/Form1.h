@@ -34,6 +34,7 @@ class Form1 {
   // Graphics/ui (a missing or damaged picture gives a plain stand-in: the menu still works),
   // then runs Form_Load.
   Form1(std::function<void(const std::string&)> openMap, std::function<void()> cleanup);
+  ~Form1();
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
@@ -66,7 +67,20 @@ class Form1 {
 
   // Menu state.
   std::vector<std::string> MapNames;  // the map files listed at load, in the list's order
+  std::vector<std::string> MapPaths;  // the file each of MapNames stands for
   int16_t MapIndex = 0;               // the map the chooser shows
+
+  // Set before the window loads. The player's own maps folder joins the installed one in the
+  // chooser (a name in both is the player's); OpenedMap, a map file from anywhere (the command
+  // line), is chosen at load and joins the list when it is in neither folder; PlayAtOnce clicks
+  // PLAY as soon as the menu is up.
+  std::string PlayerMapsFolder;
+  std::string OpenedMap;
+  bool PlayAtOnce = false;
+  // A map file from outside (dropped on a window): joins the chooser if it is not there yet and
+  // is chosen, so the select screen shows it and PLAY names it. A file not named .mzr is refused
+  // with a line on stderr.
+  void ChooseMapFile(const std::string& path);
 
   // Controls, named as the window's designer named them.
   forms::Label& Label1;                        // the chosen map's name (select screen)
@@ -97,7 +111,9 @@ class Form1 {
 
  private:
   void LoadPictures();
-  void ShowMapAt(int16_t index);  // the chooser's steps 4 and 5
+  void ListMaps();                              // MapNames and MapPaths from both folders
+  int16_t AddMapFile(const std::string& path);  // its index, added at the end if new
+  void ShowMapAt(int16_t index);                // the chooser's steps 4 and 5
   void StepTexture(int16_t& texture, int step, forms::PictureBox& box);
   std::vector<forms::Label*> HoverGroupOf(const forms::Label& label);
   bool MainScreenShown() const { return Label6.visible; }
@@ -106,6 +122,7 @@ class Form1 {
   std::function<void(const std::string&)> openMap_;
   std::function<void()> cleanup_;
   std::vector<std::shared_ptr<forms::Picture>> framed_;
+  forms::Timer playAtOnce_;  // PlayAtOnce: PLAY at the first event processing after the load
 };
 
 }  // namespace gm

@@ -11,7 +11,7 @@ void Form1::ShowMapAt(int16_t index) {
   Label1.caption = file.substr(0, file.find('.'));
   // The path names the file itself, not the name shown plus ".mzr": "Big.Maze.mzr" shows as
   // "Big" and "CAVE.MZR" as "CAVE", and PLAY must still open the file the player chose.
-  Level().MapPath = plat::AppPath("\\Maps\\") + file;
+  Level().MapPath = MapPaths.at(static_cast<size_t>(index));
 }
 
 void Form1::Label2_Click() {

@@ -7,11 +7,19 @@ std::shared_ptr<Form1> MakeMenuFor(frmMain& form) {
                                  [&form] { form.Cleanup(); });
 }
 
-std::shared_ptr<Form1> AttachMenu(frmMain& form) {
+std::shared_ptr<Form1> AttachMenu(frmMain& form, const MenuSetup& setup) {
   std::shared_ptr<Form1> menu = MakeMenuFor(form);
   menu->Window().owner = &form.Window();  // a dialog of the game window, not a second app
+  menu->PlayerMapsFolder = setup.playerMapsFolder;
+  menu->OpenedMap = setup.openedMap;
+  menu->PlayAtOnce = setup.playAtOnce;
   form.LoadMenu = [menu] { menu->Window().Load(); };
   form.CloseMenu = [menu] { menu->Window().Unload(); };
+  form.ChooseMapInMenu = [menu](const std::string& path) {
+    if (!menu->Window().Loaded()) return false;
+    menu->ChooseMapFile(path);
+    return true;
+  };
   return menu;
 }
 

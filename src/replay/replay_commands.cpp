@@ -71,6 +71,12 @@ void ReplayDriver::Execute(const ScriptCommand& c) {
       w->InjectClose();
       break;
     }
+    case Kind::Drop: {
+      forms::Window* w = c.target == Target::Game ? GameWindow() : menu;
+      if (!w) return Warn(c, "that window is not open; the drop is skipped");
+      w->InjectDropFile(c.name);
+      break;
+    }
     case Kind::Minimize:
       if (!GameWindow()) return Warn(c, "the game window is not open; nothing to minimise");
       GameWindow()->InjectMinimize(c.down);

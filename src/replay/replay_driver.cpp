@@ -102,7 +102,7 @@ int ReplayDriver::Run() {
   EndPhase(stats_.splash);  // starts the splash's phase
   stats_.splash = {};
   if (!options_.configDir.empty())
-    settings_ = std::make_unique<app::SettingsSession>(options_.configDir);
+    settings_ = std::make_unique<app::SettingsSession>(options_.configDir, PlayerMapsFolder());
   const int status = RunGame([this](frmMain& form) { Attach(form); },
                              [this](frmMain& form) {
                                if (settings_) settings_->Save(form);
@@ -136,7 +136,7 @@ static_assert(kDefaultWidth == frmMain::kClientWidth && kDefaultHeight == frmMai
               "the replay opens the game window at the game's own size");
 
 void ReplayDriver::Attach(frmMain& form) {
-  HookUpMenu(form);  // whatever menu ghostmaze plays, the replay plays
+  HookUpMenu(form, {PlayerMapsFolder(), options_.mapFile, options_.playAtOnce});  // as ghostmaze
   form_ = &form;
   form.Window().SetClientSize(options_.width, options_.height);
   if (settings_) settings_->ApplyTo(form, !options_.sizeGiven, false, options_.noVsync);
@@ -146,6 +146,12 @@ void ReplayDriver::Attach(frmMain& form) {
   form.onTick = [this] { OnTick(); };
   form.onRoundOver = [this] { OnRoundOver(); };
   forms::Application::Instance().beforeProcessEvents = [this] { OnTurn(); };
+}
+
+std::string ReplayDriver::PlayerMapsFolder() const {
+  // The player's own maps only with --config-dir: a replay never reads the player's folders.
+  return options_.configDir.empty() ? ""
+                                    : (std::filesystem::path(options_.configDir) / "Maps").string();
 }
 
 const char* ReplayDriver::EndReason(int status) const {

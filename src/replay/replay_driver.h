@@ -94,6 +94,7 @@ class ReplayDriver {
   };
 
   void Attach(frmMain& form);
+  std::string PlayerMapsFolder() const;  // --config-dir's Maps, else none
   // Runs the due commands that are outside input and have not run yet (IsOutsideInput).
   void RunDueOutsideInput();
   double Now() const { return options_.realTime ? realClock_.Seconds() * 1000.0 : clock_.NowMs(); }

@@ -70,6 +70,11 @@ ReplayOptions ParseCommandLine(int argc, const char* const* argv) {
       o.realTime = true;
     } else if (arg == "--no-vsync") {
       o.noVsync = true;
+    } else if (arg == "--map") {
+      o.mapFile = value();
+      if (o.mapFile.empty()) throw UsageError("--map needs a file");
+    } else if (arg == "--play") {
+      o.playAtOnce = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option " + arg);
     } else if (o.scriptPath.empty()) {
@@ -88,7 +93,7 @@ std::string UsageText() {
   return std::string(
              "usage: ghostmaze-replay [--app-dir DIR] [--size WxH] [--seed N] [--pass-ms X]\n"
              "                        [--out DIR] [--trace] [--bench] [--real-time] [--no-vsync]\n"
-             "                        SCRIPT\n"
+             "                        [--config-dir DIR] [--map FILE] [--play] SCRIPT\n"
              "Plays the game headless on a virtual clock, driven by SCRIPT.\n"
              "  --app-dir DIR  the application folder (default: the built one)\n"
              "  --size WxH     the game window's client size (default 800x600)\n"
@@ -98,7 +103,10 @@ std::string UsageText() {
          ")\n"
          "  --out DIR      where screenshots and events.jsonl go (default: .)\n"
          "  --config-dir DIR  read DIR/settings.ini at the start and write it at the end, as\n"
-         "                 the game does (without it the replay touches no settings)\n"
+         "                 the game does, with DIR/Maps as the player's own maps folder\n"
+         "                 (without it the replay touches no settings and no player maps)\n"
+         "  --map FILE     a map file from anywhere, chosen in the menu (as ghostmaze FILE)\n"
+         "  --play         PLAY as soon as the menu is up (as ghostmaze --play)\n"
          "  --trace        also log every steering step and ghost tick\n"
          "  --bench        print frames, steps, real seconds and frames per second\n"
          "  --real-time    play on the real clock: script times are real ms, passes take\n"
@@ -118,6 +126,7 @@ std::string UsageText() {
          "  at T shot game FILE.png  at T shot menu FILE.png\n"
          "  at T resize W H          at T close game|menu      at T end\n"
          "  at T signal TERM|INT      at T minimize game        at T restore game\n"
+         "  at T drop game|menu FILE  a file manager drops FILE (from the script's folder)\n"
          "Keys, close, signal, minimize and restore reach the game at the moment it asks for\n"
          "the keys, even in a loop that processes no events; the other commands wait for\n"
          "event processing.\n"

@@ -31,6 +31,8 @@ struct ReplayOptions {
   bool noVsync = false;
   bool help = false;
   std::string scriptPath;
+  std::string mapFile;      // --map FILE: as ghostmaze FILE, the menu opens with it chosen
+  bool playAtOnce = false;  // --play
 };
 
 // Parses argv[1..argc-1]. Throws UsageError naming the offending argument; --help needs no

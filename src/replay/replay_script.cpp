@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/core/ascii.h"
@@ -153,6 +154,11 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     c.kind = Kind::Signal;
     if (w[3] != "TERM" && w[3] != "INT") throw UsageError("signal TERM or INT, not " + w[3]);
     c.signal = w[3] == "TERM" ? SIGTERM : SIGINT;
+  } else if (verb == "drop") {
+    expect(5, "drop game|menu FILE");
+    c.kind = Kind::Drop;
+    c.target = TargetOf(w[3]);
+    c.name = w[4];
   } else if (verb == "end") {
     expect(3, "end");
     c.kind = Kind::End;
@@ -186,6 +192,8 @@ std::vector<ScriptCommand> ParseScript(std::istream& in, const std::string& scri
     try {
       ScriptCommand c = ParseWords(words);
       c.line = number;
+      if (c.kind == ScriptCommand::Kind::Drop && std::filesystem::path(c.name).is_relative())
+        c.name = (std::filesystem::path(scriptName).parent_path() / c.name).string();
       commands.push_back(std::move(c));
     } catch (const UsageError& e) {
       throw UsageError(scriptName + " line " + std::to_string(number) + ": " + e.what());

@@ -4,7 +4,7 @@
 //   at T pad BUTTON down|up   at T pad AXIS VALUE    at T pad connect|disconnect
 //   at T shot game FILE.png   at T shot menu FILE.png
 //   at T resize W H           at T close game|menu   at T signal TERM|INT   at T end
-//   at T minimize game        at T restore game
+//   at T minimize game        at T restore game      at T drop game|menu FILE
 //
 // T is in virtual milliseconds from the start; blank lines and '#' comments are allowed.
 #pragma once
@@ -31,6 +31,7 @@ struct ScriptCommand {
     Close,
     Signal,
     Minimize,
+    Drop,
     End
   };
   Kind kind = Kind::End;
@@ -46,7 +47,7 @@ struct ScriptCommand {
   int x = 0, y = 0;              // Move, Click: menu client pixels; Resize: the new client size
   int signal = 0;                // Signal: SIGTERM or SIGINT
   Target target = Target::Game;  // Shot, Close
-  std::string name;              // ClickControl: the control; Shot: the file name
+  std::string name;  // ClickControl: the control; Shot: the file name; Drop: the dropped file
 };
 
 // Input that reaches the game from outside at any moment (keys, the pad, a close, a signal): it
@@ -55,7 +56,8 @@ struct ScriptCommand {
 bool IsOutsideInput(const ScriptCommand& c);
 
 // Parses a whole script; the commands come back ordered by time (commands of the same time in
-// the script's order). Throws UsageError "<scriptName> line N: ..." for the first bad line.
+// the script's order). A dropped file's relative path is taken from the script's folder. Throws
+// UsageError "<scriptName> line N: ..." for the first bad line.
 std::vector<ScriptCommand> ParseScript(std::istream& in, const std::string& scriptName);
 
 // The virtual-key code of a script key name (Left ... Esc), or 0.

@@ -34,7 +34,7 @@ TEST(CommandLine, ReadsEachOptionAndRejectsWhatItDoesNotKnow) {
       {{"--bogus"}, Action::BadUsage, nullptr, "unknown option --bogus"},
       {{"--bogus=1"}, Action::BadUsage, nullptr, "unknown option --bogus"},
       {{"-h"}, Action::BadUsage, nullptr, "unknown option -h"},
-      {{"Map1.mzr"}, Action::BadUsage, nullptr, "unexpected argument Map1.mzr"},
+      {{"Map1.mzr", "Hall.mzr"}, Action::BadUsage, nullptr, "one map file only"},
       {{"--app-dir"}, Action::BadUsage, nullptr, "--app-dir needs a value (DIR)"},
       {{"--app-dir="}, Action::BadUsage, nullptr, "--app-dir needs a value"},
       {{"--help=yes"}, Action::BadUsage, nullptr, "--help takes no value"},
@@ -72,11 +72,24 @@ TEST(CommandLine, SettingsFolderAndSkippingTheSplash) {
   EXPECT_EQ(Parse({"--no-vsync=1"}).action, Action::BadUsage);
 }
 
+TEST(CommandLine, AMapFileAnywhereAndPlayingAtOnce) {
+  EXPECT_EQ(Parse({}).mapFile, "");
+  EXPECT_FALSE(Parse({}).playAtOnce);
+  const CommandLine line = Parse({"/home/me/Sent Maze.mzr", "--play"});
+  EXPECT_EQ(line.action, Action::Play);
+  EXPECT_EQ(line.mapFile, "/home/me/Sent Maze.mzr");
+  EXPECT_TRUE(line.playAtOnce);
+  // After "--" a name that starts with '-' is the map, not an option.
+  EXPECT_EQ(Parse({"--", "-odd.mzr"}).mapFile, "-odd.mzr");
+  EXPECT_EQ(Parse({"-odd.mzr"}).action, Action::BadUsage);
+  EXPECT_EQ(Parse({"--play=1"}).action, Action::BadUsage);
+}
+
 TEST(CommandLine, UsageListsEveryOptionAndTheEnvironment) {
   const std::string usage = UsageText("ghostmaze");
-  EXPECT_EQ(usage.rfind("Usage: ghostmaze [OPTION]...\n", 0), 0u) << usage;
+  EXPECT_EQ(usage.rfind("Usage: ghostmaze [OPTION]... [MAP.mzr]\n", 0), 0u) << usage;
   for (const char* name : {"--app-dir DIR", "--config-dir DIR", "--skip-splash", "--no-vsync",
-                           "--help", "--version", "GHOSTMAZE_APP_DIR"})
+                           "--play", "--help", "--version", "GHOSTMAZE_APP_DIR"})
     EXPECT_NE(usage.find(name), std::string::npos) << name << " in\n" << usage;
 }
 

@@ -28,7 +28,7 @@ TEST(GhostmazeCommandLine, HelpAndVersionPrintAndExitWithoutStartingTheGame) {
 }
 
 TEST(GhostmazeCommandLine, AnUnknownOptionPrintsTheUsageOnStderrAndExitsWith2) {
-  for (const std::string arg : {"--bogus", "Map1.mzr", "--app-dir"}) {
+  for (const std::string arg : {"--bogus", "-x", "--app-dir"}) {
     const ProcessResult r = RunGame({arg});
     EXPECT_EQ(r.status, 2) << arg << ": " << r.Describe();
     EXPECT_EQ(r.err.rfind("ghostmaze: ", 0), 0u) << r.Describe();
@@ -127,6 +127,28 @@ TEST(GhostmazeStartUp, AnUnusableApplicationFolderIsNamedWithHowItWasChosen) {
     EXPECT_NE(r.err.find("with --app-dir DIR or GHOSTMAZE_APP_DIR=DIR."), std::string::npos)
         << r.Describe();
   }
+  fs::remove_all(root);
+}
+
+// A map file named on the command line is played with --play at once; a bad one fails with the
+// loader's own message, status 1, as a bad map from the maps folder does.
+TEST(GhostmazeMapFile, ABadMapFromTheCommandLineFailsWithTheLoadersMessage) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("ghostmaze-mapfile-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string bad = (root / "Sent Maze.mzr").string();
+  std::ofstream(bad) << "0,-3,2,1,1,0,0,0,0,0,0,0,0\n";
+  const ProcessResult r =
+      RunGame({"--skip-splash", "--config-dir", (root / "config").string(), "--play", bad},
+              {{"SDL_VIDEODRIVER", "offscreen"},
+               {"ALSOFT_DRIVERS", "null"},
+               {"XDG_DATA_HOME", (root / "data").string()}});
+  EXPECT_FALSE(r.timedOut) << r.Describe();
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_NE(r.err.find("Map file " + bad + ": the map size -3 x 2 is negative."), std::string::npos)
+      << r.Describe();
   fs::remove_all(root);
 }
 

@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 id=org.ghostmaze.GhostMaze
 expected=(
   bin/ghostmaze bin/ghostmaze-mazegen
-  share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+  share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml
   share/man/man6/ghostmaze.6 share/man/man6/ghostmaze-mazegen.6
   share/doc/ghostmaze/LICENSE
   share/ghostmaze/Maps/Map1.mzr share/ghostmaze/Graphics/wall1.bmp
@@ -33,7 +33,17 @@ done
 
 desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
 grep -qx "Icon=ghostmaze" "$prefix/share/applications/$id.desktop" || fail "desktop entry icon"
-grep -qx "Exec=ghostmaze" "$prefix/share/applications/$id.desktop" || fail "desktop entry command"
+grep -qx "Exec=ghostmaze %f" "$prefix/share/applications/$id.desktop" || fail "desktop entry command"
+# The entry opens map files: its MIME type is the one the shared-mime-info file gives *.mzr.
+mime=application/x-ghostmaze-map
+grep -qx "MimeType=$mime;" "$prefix/share/applications/$id.desktop" || fail "desktop entry MIME type"
+xmllint --noout "$prefix/share/mime/packages/$id.xml" || fail "the MIME type file is not XML"
+grep -q "<mime-type type=\"$mime\">" "$prefix/share/mime/packages/$id.xml" || fail "MIME type name"
+grep -q '<glob pattern="\*.mzr"/>' "$prefix/share/mime/packages/$id.xml" || fail "MIME type glob"
+# shared-mime-info reads the file as a desktop would (on a copy: the prefix stays as installed).
+cp -r "$prefix/share/mime" "$work/mime"
+update-mime-database "$work/mime" || fail "update-mime-database"
+grep -q "^$mime:\*\.mzr$" "$work/mime/globs" || fail "update-mime-database does not map *.mzr"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 for page in ghostmaze ghostmaze-mazegen; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/$page.6" 2>&1 >/dev/null)
@@ -55,8 +65,8 @@ head -c 6 "$work/Test.mzr" | grep -q "^0,9,9," || fail "installed ghostmaze-maze
 deb=$(ls "$work"/package/ghostmaze_*.deb)
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's#^\./##' >"$work/contents"
 for f in "${expected[@]}"; do grep -qx "usr/$f" "$work/contents" || fail "not in the package: usr/$f"; done
-if grep -vE '^usr/(bin|share/(applications|metainfo|man/man6|doc/ghostmaze|ghostmaze|icons/hicolor))(/|$)' \
-  "$work/contents" | grep -vxE 'usr/|usr/share/|usr/share/man/|usr/share/doc/|usr/share/icons/'; then
+if grep -vE '^usr/(bin|share/(applications|metainfo|mime/packages|man/man6|doc/ghostmaze|ghostmaze|icons/hicolor))(/|$)' \
+  "$work/contents" | grep -vxE 'usr/|usr/share/|usr/share/man/|usr/share/doc/|usr/share/icons/|usr/share/mime/'; then
   fail "the package holds files outside the game's folders (above)"
 fi
 depends=$(dpkg-deb --field "$deb" Depends)

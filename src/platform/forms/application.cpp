@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/core/error.h"
@@ -160,6 +161,14 @@ struct EventDispatch {
     if (handler) handler(vk, ShiftState(SDL_GetModState()));
   }
 
+  static void DropFile(const SDL_DropEvent& e) {
+    // SDL hands over the path's memory with the event.
+    std::unique_ptr<char, decltype(&SDL_free)> file(e.file, SDL_free);
+    Window* w = detail::WindowFromSdlId(e.windowID);
+    if (!w) w = detail::FocusedWindow();
+    if (w && file && w->onDropFile) w->onDropFile(file.get());
+  }
+
   static void Dispatch(const SDL_Event& e) {
     if (plat::Gamepads::Instance().HandleDeviceEvent(e)) return;
     switch (e.type) {
@@ -179,6 +188,9 @@ struct EventDispatch {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         MouseButton(e.button);
+        break;
+      case SDL_DROPFILE:
+        DropFile(e.drop);
         break;
       default:
         break;

@@ -60,7 +60,9 @@ bool MatchesAny(const std::string& patterns, const std::string& name) {
   return false;
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool FileListOrder(const std::string& a, const std::string& b) {
   const bool less = std::lexicographical_compare(
       a.begin(), a.end(), b.begin(), b.end(),
       [](char x, char y) { return plat::AsciiLower(x) < plat::AsciiLower(y); });
@@ -69,8 +71,6 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
       [](char x, char y) { return plat::AsciiLower(x) < plat::AsciiLower(y); });
   return less || (!greater && a < b);  // names equal but for case: a fixed order
 }
-
-}  // namespace
 
 void FileListBox::SetPath(const std::string& folder) {
   std::string path = folder;
@@ -96,7 +96,7 @@ void FileListBox::Refresh() {
     const std::string name = it->path().filename().string();
     if (MatchesAny(pattern_, name)) items_.push_back(name);
   }
-  std::sort(items_.begin(), items_.end(), LessIgnoringCase);
+  std::sort(items_.begin(), items_.end(), FileListOrder);
 }
 
 std::shared_ptr<Picture> Picture::Load(const std::string& path) {

@@ -100,6 +100,10 @@ class CheckBox : public Control {
 
 // A file list (never drawn): items of a folder matching a pattern, alphabetical without regard
 // to case; the pattern matches without regard to case, as the old runtime did.
+// The order a file list sorts names in: alphabetical, letter case ignored (names equal but for
+// case in a fixed order).
+bool FileListOrder(const std::string& a, const std::string& b);
+
 class FileListBox {
  public:
   void SetPath(const std::string& folder);  // read back without a trailing separator
@@ -230,6 +234,8 @@ class Window {
   // Query-unload: the close button or the system closes the window; set cancel to keep it.
   std::function<void(bool& cancel)> onQueryUnload;
   std::function<void(int keyCode, int shift)> onKeyDown, onKeyUp;  // Windows virtual-key codes
+  // A file dropped on the window from the desktop (a file manager's drag and drop): its path.
+  std::function<void(const std::string& path)> onDropFile;
 
   // Synthetic input, for tests and the replay driver: delivered as if the user did it, at the
   // next ProcessEvents.
@@ -237,6 +243,8 @@ class Window {
   void InjectClick(int x, int y);
   void InjectKey(int vk, bool down);
   void InjectClose();
+  // A file manager drops the file at path on the window.
+  void InjectDropFile(const std::string& path);
   // The window manager minimises (true) or restores (false) the window.
   void InjectMinimize(bool minimized);
   // Whether the window is minimised (iconified): nothing of it is on the screen.

@@ -448,6 +448,15 @@ void Window::InjectKey(int vk, bool down) {
   SDL_PushEvent(&e);
 }
 
+void Window::InjectDropFile(const std::string& path) {
+  if (!impl_->sdl) return;
+  SDL_Event e{};
+  e.type = SDL_DROPFILE;
+  e.drop.windowID = SDL_GetWindowID(impl_->sdl);
+  e.drop.file = SDL_strdup(path.c_str());  // the dispatch frees it, as SDL's own
+  if (SDL_PushEvent(&e) != 1) SDL_free(e.drop.file);
+}
+
 void Window::InjectMinimize(bool minimized) {
   if (!impl_->sdl) return;
   SDL_Event e{};

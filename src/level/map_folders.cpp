@@ -1,0 +1,45 @@
+#include "level/map_folders.h"
+
+#include <filesystem>
+
+#include "platform/core/report.h"
+#include "platform/services/services.h"
+
+namespace gm {
+
+std::string InstalledMapsFolder() {
+  std::string folder = plat::AppPath("\\Maps\\");
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder;
+}
+
+std::string FindMapByName(const std::string& name, const std::string& playerFolder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!playerFolder.empty()) {
+    const fs::path mine = fs::path(playerFolder) / name;
+    if (fs::is_regular_file(mine, ec)) return mine.string();
+  }
+  // The installed path is spelt as the game has always spelt it.
+  const std::string installed = plat::AppPath("\\Maps\\" + name);
+  return fs::is_regular_file(installed, ec) ? installed : std::string();
+}
+
+bool IsMapFileName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext == ".mzr";
+}
+
+}  // namespace gm
+
+namespace gm {
+
+bool AcceptDroppedMap(const std::string& path) {
+  if (IsMapFileName(path)) return true;
+  ReportLine(path + " is not a map file (.mzr); ignored");
+  return false;
+}
+
+}  // namespace gm

@@ -1,0 +1,14 @@
+// What a run brings to the menu besides the game's defaults; all empty: the menu as it always was.
+#pragma once
+
+#include <string>
+
+namespace gm {
+
+struct MenuSetup {
+  std::string playerMapsFolder;  // the player's own maps, beside the installed ones
+  std::string openedMap;         // a map file from anywhere (the command line), chosen at once
+  bool playAtOnce = false;       // PLAY as soon as the menu is up (--play)
+};
+
+}  // namespace gm

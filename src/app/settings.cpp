@@ -4,17 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <variant>
 
+#include "app/settings_text.h"
+#include "level/map_folders.h"
 #include "platform/core/data_file.h"
 #include "platform/core/error.h"
+#include "platform/core/printable.h"
 
 namespace gm::app {
 
@@ -22,7 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxFileBytes = 64 * 1024;  // ours are a few hundred bytes
+// Ours are a few hundred bytes; a player's may carry long comments. Larger is no settings file.
+constexpr size_t kMaxFileBytes = 1024 * 1024;
 
 std::string Trim(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t\r");
@@ -45,10 +49,11 @@ bool ParseBool(const std::string& v, bool& out) {
   return false;
 }
 
-// A map is named by its file name alone: no folders, no hidden files, ".mzr" at the end.
+// A map is named by its file name alone, as the menu's chooser lists them: any bytes a file name
+// may hold (the value's escapes carry the awkward ones), ".mzr" at the end in any case.
 bool ValidMapName(const std::string& v) {
-  return v.size() > 4 && v.size() <= 255 && v.find_first_of("/\\") == std::string::npos &&
-         v[0] != '.' && v.compare(v.size() - 4, 4, ".mzr") == 0;
+  return v.size() <= 255 && v.find_first_of(std::string("/\0", 2)) == std::string::npos &&
+         IsMapFileName(v);
 }
 
 // One key of the file and the field it holds: an int within lo..hi, a true/false switch, or the
@@ -109,8 +114,9 @@ bool ReadValue(const Key& k, Settings& s, const std::string& value) {
     return ParseInt(value, k.lo, k.hi, s.*(*number));
   if (const auto flag = std::get_if<bool Settings::*>(&k.field))
     return ParseBool(value, s.*(*flag));
-  if (!ValidMapName(value)) return false;
-  s.*std::get<std::string Settings::*>(k.field) = value;
+  const std::string name = UnescapeValue(value);
+  if (!ValidMapName(name)) return false;
+  s.*std::get<std::string Settings::*>(k.field) = name;
   return true;
 }
 
@@ -119,25 +125,7 @@ std::string WriteValue(const Key& k, const Settings& s) {
     return std::to_string(s.*(*number));
   if (const auto flag = std::get_if<bool Settings::*>(&k.field))
     return s.*(*flag) ? "true" : "false";
-  return s.*std::get<std::string Settings::*>(k.field);
-}
-
-// A file we did not write whole: NUL bytes or bytes that are neither ASCII nor UTF-8 text.
-bool LooksDamaged(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 0) return true;
-    const int more = c < 0x80         ? 0
-                     : (c >> 5) == 6  ? 1
-                     : (c >> 4) == 14 ? 2
-                     : (c >> 3) == 30 ? 3
-                                      : -1;
-    if (more < 0 || i + size_t(more) >= text.size() + (more == 0 ? 1 : 0)) return true;
-    for (int k = 1; k <= more; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return true;
-    i += size_t(more) + 1;
-  }
-  return false;
+  return EscapeValue(s.*std::get<std::string Settings::*>(k.field));
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -167,41 +155,100 @@ void RemoveStaleTemporaries(const fs::path& path) {
   }
 }
 
+// One line of the file as the reader sees it.
+struct Line {
+  enum class Kind { Blank, Comment, Heading, Setting, Bad } kind = Kind::Blank;
+  std::string section;      // a heading's
+  std::string name, value;  // a setting's, trimmed
+  std::string why;          // a bad line's: what it is not
+};
+
+Line ReadLine(const std::string& raw) {
+  Line l;
+  const std::string line = Trim(raw);
+  if (raw.find('\0') != std::string::npos) {
+    l.kind = Line::Kind::Bad;
+    l.why = "holds a NUL byte";
+  } else if (line.empty()) {
+    l.kind = Line::Kind::Blank;
+  } else if (line[0] == '#' || line[0] == ';') {
+    l.kind = Line::Kind::Comment;
+  } else if (line.front() == '[') {
+    l.kind = line.back() == ']' ? Line::Kind::Heading : Line::Kind::Bad;
+    l.section = Trim(line.substr(1, line.size() - 2));
+    l.why = "is not a [section] heading";
+  } else if (const size_t equals = line.find('='); equals == std::string::npos) {
+    l.kind = Line::Kind::Bad;
+    l.why = "is not key = value";
+  } else {
+    l.kind = Line::Kind::Setting;
+    l.name = Trim(line.substr(0, equals));
+    l.value = Trim(line.substr(equals + 1));
+  }
+  return l;
+}
+
+// One line the writer writes: every key of the table, then the [keys] section's actions.
+struct WrittenKey {
+  std::string section, name, value;
+};
+
+std::vector<WrittenKey> WrittenKeys(const Settings& s) {
+  std::vector<WrittenKey> out;
+  for (const Key& k : kKeys) out.push_back({k.section, k.name, WriteValue(k, s)});
+  for (size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    out.push_back({kKeysSection, InfoOf(a).name, FormatActionKeys(s.keys.KeysOf(a))});
+  }
+  return out;
+}
+
+std::string KeyLine(const WrittenKey& k) {
+  return k.name + (k.value.empty() ? " =" : " = " + k.value);
+}
+
+// The file that a link (or a chain of them) names; path itself when it is no link.
+fs::path ThroughLinks(const fs::path& path) {
+  fs::path p = path;
+  std::error_code ec;
+  for (int hop = 0; hop < 40 && fs::is_symlink(p, ec); ++hop) {
+    const fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  return p;
+}
+
 }  // namespace
 
 Settings ParseSettings(const std::string& text, std::vector<std::string>& problems) {
   Settings s;
-  if (text.size() > kMaxFileBytes || LooksDamaged(text)) {
-    problems.push_back("the file is damaged (not a text file we wrote); using the defaults");
-    return s;
-  }
-  std::istringstream in(text);
-  std::string section, line;
+  std::string section;
   std::vector<ListedKeys> listedKeys;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (line.front() == '[') {
-      if (line.back() != ']') {
-        problems.push_back(where + "\"" + line + "\" is not a [section] heading; ignored");
+  const TextLines lines = SplitLines(text);
+  for (size_t i = 0; i < lines.lines.size(); ++i) {
+    const Line l = ReadLine(lines.lines[i]);
+    const std::string where = "line " + std::to_string(i + 1) + ": ";
+    switch (l.kind) {
+      case Line::Kind::Blank:
+      case Line::Kind::Comment:
         continue;
-      }
-      section = Trim(line.substr(1, line.size() - 2));
-      continue;
+      case Line::Kind::Bad:
+        problems.push_back(where + "\"" + Printable(Trim(lines.lines[i])) + "\" " + l.why +
+                           "; ignored");
+        continue;
+      case Line::Kind::Heading:
+        section = l.section;
+        continue;
+      case Line::Kind::Setting:
+        break;
     }
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) {
-      problems.push_back(where + "\"" + line + "\" is not key = value; ignored");
-      continue;
-    }
-    const std::string name = Trim(line.substr(0, equals)), value = Trim(line.substr(equals + 1));
-    if (section == kKeysSection) ReadKeysLine(where, name, value, listedKeys, problems);
+    if (section == kKeysSection) ReadKeysLine(where, l.name, l.value, listedKeys, problems);
     for (const Key& k : kKeys) {
-      if (section != k.section || name != k.name) continue;
-      if (!ReadValue(k, s, value))
-        problems.push_back(where + name + " = " + value + ": expected " + k.expected + "; using " +
-                           WriteValue(k, Settings{}));
+      if (section != k.section || l.name != k.name) continue;
+      if (!ReadValue(k, s, l.value))
+        problems.push_back(where + Printable(l.name) + " = " + Printable(l.value) + ": expected " +
+                           k.expected + "; using " + WriteValue(k, Settings{}));
     }
   }
   std::vector<std::string> keyProblems;
@@ -210,23 +257,81 @@ Settings ParseSettings(const std::string& text, std::vector<std::string>& proble
   return s;
 }
 
+bool IsSettingsText(const std::string& text) {
+  bool bad = false;
+  for (const std::string& raw : SplitLines(text).lines) {
+    const Line l = ReadLine(raw);
+    if (l.kind == Line::Kind::Heading || l.kind == Line::Kind::Setting) return true;
+    bad = bad || l.kind == Line::Kind::Bad;
+  }
+  return !bad;
+}
+
 std::string FormatSettings(const Settings& s) {
   std::string out = "# Ghost Maze settings, written by the game when it ends.\n";
-  const char* section = "";
-  for (const Key& k : kKeys) {
-    if (std::strcmp(section, k.section) != 0) {
+  std::string section;
+  for (const WrittenKey& k : WrittenKeys(s)) {
+    if (k.section != section) {
       section = k.section;
-      out += std::string("\n[") + section + "]\n";
+      out += "\n[" + section + "]\n";
     }
-    out += std::string(k.name) + " = " + WriteValue(k, s) + "\n";
-  }
-  out += std::string("\n[") + kKeysSection + "]\n";
-  for (size_t i = 0; i < kActionCount; ++i) {
-    const auto a = static_cast<Action>(i);
-    const std::string keys = FormatActionKeys(s.keys.KeysOf(a));
-    out += std::string(InfoOf(a).name) + (keys.empty() ? " =\n" : " = " + keys + "\n");
+    out += KeyLine(k) + "\n";
   }
   return out;
+}
+
+std::string UpdateSettingsText(const std::string& original, const Settings& s) {
+  TextLines text = SplitLines(original);
+  const std::vector<WrittenKey> keys = WrittenKeys(s);
+  std::vector<bool> written(keys.size(), false);
+  std::vector<std::string> out;
+  // Where a section's missing keys go: after its last heading or setting line in out.
+  std::vector<std::pair<std::string, size_t>> sectionEnds;
+  auto noteEnd = [&sectionEnds](const std::string& section, size_t end) {
+    for (auto& [name, at] : sectionEnds)
+      if (name == section) return void(at = end);
+    sectionEnds.emplace_back(section, end);
+  };
+  std::string section;
+  for (const std::string& raw : text.lines) {
+    const Line l = ReadLine(raw);
+    std::string line = raw;
+    if (l.kind == Line::Kind::Heading) section = l.section;
+    if (l.kind == Line::Kind::Setting) {
+      for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].section != section || keys[i].name != l.name) continue;
+        line = KeyLine(keys[i]);
+        written[i] = true;
+      }
+    }
+    out.push_back(line);
+    if (l.kind == Line::Kind::Heading || l.kind == Line::Kind::Setting)
+      noteEnd(section, out.size());
+  }
+  // Keys the file did not have: at the end of their section, or in a new one at the end.
+  std::vector<std::vector<std::string>> inserts(out.size() + 1);
+  std::string appended, lastAppended;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (written[i]) continue;
+    const auto end = std::find_if(sectionEnds.begin(), sectionEnds.end(),
+                                  [&](const auto& e) { return e.first == keys[i].section; });
+    if (end != sectionEnds.end()) {
+      inserts[end->second].push_back(KeyLine(keys[i]));
+      continue;
+    }
+    if (keys[i].section != lastAppended) {
+      lastAppended = keys[i].section;
+      inserts.back().push_back("");
+      inserts.back().push_back("[" + lastAppended + "]");
+    }
+    inserts.back().push_back(KeyLine(keys[i]));
+  }
+  text.lines.clear();
+  for (size_t i = 0; i <= out.size(); ++i) {
+    text.lines.insert(text.lines.end(), inserts[i].begin(), inserts[i].end());
+    if (i < out.size()) text.lines.push_back(out[i]);
+  }
+  return JoinLines(text);
 }
 
 std::string SettingsFolder(const std::string& configDir) {
@@ -247,22 +352,60 @@ std::string DataFolder() {
   return "";
 }
 
-Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& problems) {
-  std::error_code ec;
-  if (!fs::exists(path, ec) && !ec) return Settings{};
-  std::string text;
-  try {
-    // A folder, pipe or device in the file's place is refused at once, never waited on.
-    text = plat::ReadDataFileText(path, {kMaxFileBytes, "a settings file"});
-  } catch (const Error& e) {
-    problems.push_back(std::string("cannot read it (") + e.what() + "); using the defaults");
-    return Settings{};
-  }
-  return ParseSettings(text, problems);
+std::string WhyNoSettingsFolder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  auto quoted = [](const char* v) { return "\"" + Printable(v, 200) + "\""; };
+  std::string why = home && *home ? "HOME=" + quoted(home) + " is a relative path"
+                                  : std::string("HOME is not set");
+  if (xdg && *xdg) why = "XDG_CONFIG_HOME=" + quoted(xdg) + " is a relative path and " + why;
+  return why;
 }
 
-bool WriteSettingsFile(const std::string& path, const Settings& s, std::string& why) {
-  const fs::path target(path);
+SettingsFile ReadSettings(const std::string& path, std::vector<std::string>& problems) {
+  SettingsFile file;
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (!fs::exists(status)) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      file.state = SettingsFile::State::Unreadable;
+      problems.push_back("cannot look at it (" + ec.message() + ")");
+    }
+    return file;
+  }
+  // Larger than any settings file: moved aside, like any other file that is not one.
+  if (const auto size = fs::file_size(path, ec);
+      !ec && fs::is_regular_file(status) && size > kMaxFileBytes) {
+    file.state = SettingsFile::State::Refused;
+    problems.push_back("it is " + std::to_string(size) + " bytes, not a settings file (at most " +
+                       plat::DescribeBytes(kMaxFileBytes) + ")");
+    return file;
+  }
+  try {
+    // A folder, pipe or device in the file's place is refused at once, never waited on.
+    file.text = plat::ReadDataFileText(path, {kMaxFileBytes, "a settings file"});
+  } catch (const Error& e) {
+    file.state = SettingsFile::State::Unreadable;
+    problems.push_back(std::string("cannot read it (") + e.what() + ")");
+    return file;
+  }
+  if (!IsSettingsText(file.text)) {
+    file.state = SettingsFile::State::Refused;
+    file.text.clear();
+    problems.push_back("the file is damaged (not one line of it is a setting)");
+    return file;
+  }
+  file.state = SettingsFile::State::Read;
+  file.settings = ParseSettings(file.text, problems);
+  return file;
+}
+
+Settings ReadSettingsFile(const std::string& path, std::vector<std::string>& problems) {
+  return ReadSettings(path, problems).settings;
+}
+
+bool WriteSettingsText(const std::string& path, const std::string& text, std::string& why) {
+  const fs::path target = ThroughLinks(path);
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) {
@@ -270,13 +413,12 @@ bool WriteSettingsFile(const std::string& path, const Settings& s, std::string& 
     return false;
   }
   RemoveStaleTemporaries(target);
-  std::string temp = path + ".XXXXXX";
+  std::string temp = target.string() + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     why = std::string("cannot make a temporary file beside it: ") + std::strerror(errno);
     return false;
   }
-  const std::string text = FormatSettings(s);
   const bool written = WriteAll(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
   const int writeError = errno;
   if (::close(fd) != 0 || !written) {
@@ -284,7 +426,7 @@ bool WriteSettingsFile(const std::string& path, const Settings& s, std::string& 
     ::unlink(temp.c_str());
     return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
     why = std::string("cannot put it in place: ") + std::strerror(errno);
     ::unlink(temp.c_str());
     return false;
@@ -293,6 +435,20 @@ bool WriteSettingsFile(const std::string& path, const Settings& s, std::string& 
   if (const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
     ::fsync(dir);
     ::close(dir);
+  }
+  return true;
+}
+
+bool WriteSettingsFile(const std::string& path, const Settings& s, std::string& why) {
+  return WriteSettingsText(path, FormatSettings(s), why);
+}
+
+bool MoveAside(const std::string& path, std::string& why) {
+  const fs::path target = ThroughLinks(path);
+  const std::string aside = target.string() + ".bad";
+  if (std::rename(target.c_str(), aside.c_str()) != 0) {
+    why = "cannot move it aside to " + aside + ": " + std::strerror(errno);
+    return false;
   }
   return true;
 }

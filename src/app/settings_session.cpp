@@ -9,6 +9,7 @@
 #include "game/player_options.h"
 #include "level/level_state.h"
 #include "level/map_folders.h"
+#include "platform/core/printable.h"
 #include "platform/core/report.h"
 #include "platform/core/vb.h"
 #include "platform/services/services.h"
@@ -27,14 +28,24 @@ SettingsSession::SettingsSession(const std::string& folder, std::string playerMa
     : path_(folder.empty() ? "" : (std::filesystem::path(folder) / "settings.ini").string()),
       playerMaps_(std::move(playerMapsFolder)) {
   if (path_.empty()) {
-    ReportLine(
-        "no settings folder (neither XDG_CONFIG_HOME nor HOME is set); nothing is "
-        "remembered");
+    ReportLine("no settings folder (" + WhyNoSettingsFolder() + "); nothing is remembered");
     return;
   }
   std::vector<std::string> problems;
-  loaded_ = ReadSettingsFile(path_, problems);
-  for (const std::string& p : problems) Report(path_, p);
+  const SettingsFile file = ReadSettings(path_, problems);
+  // A file that is there but cannot be read may be fine (permissions, a passing fault): it is
+  // left as it is, and this run's choices go unsaved rather than over it.
+  const char* consequence = file.state == SettingsFile::State::Unreadable
+                                ? "; using the defaults, and this run's choices are not saved"
+                            : file.state == SettingsFile::State::Refused
+                                ? "; using the defaults, and it is moved aside to settings.ini.bad "
+                                  "when the game saves"
+                                : "";
+  for (const std::string& p : problems)
+    Report(path_, p + (&p == &problems.back() ? consequence : ""));
+  state_ = file.state;
+  original_ = file.text;
+  loaded_ = file.settings;
   repair_ = !problems.empty();
   current_ = loaded_;
 }
@@ -78,7 +89,7 @@ void SettingsSession::ApplyMenuChoices() {
     level.MapPath = mapPath;
   } else if (current_.map != Settings{}.map) {
     repair_ = true;
-    Report(path_, "the last map played, " + current_.map + ", is no longer in " +
+    Report(path_, "the last map played, " + Printable(current_.map) + ", is no longer in " +
                       plat::AppPath("\\Maps") + "; the menu starts with " + Settings{}.map);
   }
   level.WallTexture = static_cast<int16_t>(current_.wallTexture);
@@ -132,11 +143,21 @@ void SettingsSession::Save(frmMain& form) {
   // the menu opened (the splash), the level's choices are not the player's yet.
   if (menuOpen_) RememberMenuChoices();
   RememberPlayerOptions();
+  if (state_ == SettingsFile::State::Unreadable) return;  // said when it was read
   std::error_code ec;
   if (current_ == loaded_ && !repair_ && std::filesystem::exists(path_, ec)) return;
   std::string why;
-  if (WriteSettingsFile(path_, current_, why)) {
+  if (state_ == SettingsFile::State::Refused && !MoveAside(path_, why)) {
+    Report(path_, why + "; the settings of this run are not remembered");
+    return;
+  }
+  const std::string text = state_ == SettingsFile::State::Read
+                               ? UpdateSettingsText(original_, current_)
+                               : FormatSettings(current_);
+  if (WriteSettingsText(path_, text, why)) {
     loaded_ = current_;
+    original_ = text;
+    state_ = SettingsFile::State::Read;
     repair_ = false;
   } else {
     Report(path_, why + "; the settings of this run are not remembered");

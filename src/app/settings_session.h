@@ -41,6 +41,8 @@ class SettingsSession {
 
   std::string path_;
   std::string playerMaps_;
+  SettingsFile::State state_ = SettingsFile::State::Missing;
+  std::string original_;  // the file's text as read or last written: a rewrite keeps its lines
   Settings loaded_, current_;
   bool repair_ = false;    // the file had problems: write a good one back even if nothing changed
   bool menuOpen_ = false;  // the menu is showing: its choices are the player's current ones

@@ -20,8 +20,9 @@ std::string FindMapByName(const std::string& name, const std::string& playerFold
     const fs::path mine = fs::path(playerFolder) / name;
     if (fs::is_regular_file(mine, ec)) return mine.string();
   }
-  // The installed path is spelt as the game has always spelt it.
-  const std::string installed = plat::AppPath("\\Maps\\" + name);
+  // The name goes below the folder as it is: a backslash in it is part of the name, not a folder
+  // separator for AppPath to turn.
+  const std::string installed = (fs::path(InstalledMapsFolder()) / name).string();
   return fs::is_regular_file(installed, ec) ? installed : std::string();
 }
 

@@ -1,6 +1,7 @@
 // What the driver watches: each turn of event processing runs the due commands; the game's
 // observer hooks report round starts, steps, frames and ghost ticks.
 #include <cmath>
+#include <filesystem>
 
 #include "game/frmMain.h"
 #include "level/level_state.h"
@@ -67,10 +68,10 @@ void ReplayDriver::OnRoundStart() {
   const LevelState& level = Level();
   coinsLeft_ = level.CoinsLeft;
   // What the menu chose: the map file, the textures and the ghosts' look.
-  const size_t slash = level.MapPath.find_last_of("/\\");
+  // The file's own name: a backslash in it is part of the name, not a folder's end.
   Log(EventRecord(Now(), "round")
           .Int("coins", coinsLeft_)
-          .Str("map", slash == std::string::npos ? level.MapPath : level.MapPath.substr(slash + 1))
+          .Str("map", std::filesystem::path(level.MapPath).filename().string())
           .Int("wall", level.WallTexture)
           .Int("floor", level.FloorTexture)
           .Int("transparent", level.TransparentGhosts != False ? 1 : 0));

@@ -125,7 +125,7 @@ std::string UsageText() {
          "  at T move menu X Y       at T click menu X Y       at T click NAME\n"
          "  at T shot game FILE.png  at T shot menu FILE.png\n"
          "  at T resize W H          at T close game|menu      at T end\n"
-         "  at T signal TERM|INT      at T minimize game        at T restore game\n"
+         "  at T signal TERM|INT|HUP  at T minimize game        at T restore game\n"
          "  at T drop game|menu FILE  a file manager drops FILE (from the script's folder)\n"
          "Keys, close, signal, minimize and restore reach the game at the moment it asks for\n"
          "the keys, even in a loop that processes no events; the other commands wait for\n"

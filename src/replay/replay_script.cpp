@@ -150,10 +150,11 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     c.kind = Kind::Minimize;
     c.down = verb == "minimize";
   } else if (verb == "signal") {
-    expect(4, "signal TERM|INT");
+    expect(4, "signal TERM|INT|HUP");
     c.kind = Kind::Signal;
-    if (w[3] != "TERM" && w[3] != "INT") throw UsageError("signal TERM or INT, not " + w[3]);
-    c.signal = w[3] == "TERM" ? SIGTERM : SIGINT;
+    if (w[3] != "TERM" && w[3] != "INT" && w[3] != "HUP")
+      throw UsageError("signal TERM, INT or HUP, not " + w[3]);
+    c.signal = w[3] == "TERM" ? SIGTERM : w[3] == "INT" ? SIGINT : SIGHUP;
   } else if (verb == "drop") {
     expect(5, "drop game|menu FILE");
     c.kind = Kind::Drop;

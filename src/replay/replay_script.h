@@ -3,7 +3,7 @@
 //   at T key NAME down|up     at T move menu X Y     at T click menu X Y    at T click NAME
 //   at T pad BUTTON down|up   at T pad AXIS VALUE    at T pad connect|disconnect
 //   at T shot game FILE.png   at T shot menu FILE.png
-//   at T resize W H           at T close game|menu   at T signal TERM|INT   at T end
+//   at T resize W H           at T close game|menu   at T signal TERM|INT|HUP   at T end
 //   at T minimize game        at T restore game      at T drop game|menu FILE
 //
 // T is in virtual milliseconds from the start; blank lines and '#' comments are allowed.
@@ -45,7 +45,7 @@ struct ScriptCommand {
   plat::PadAxis axis = plat::PadAxis::LeftX;
   double value = 0;              // Pad axis: sticks -1 to 1, triggers 0 to 1
   int x = 0, y = 0;              // Move, Click: menu client pixels; Resize: the new client size
-  int signal = 0;                // Signal: SIGTERM or SIGINT
+  int signal = 0;                // Signal: SIGTERM, SIGINT or SIGHUP
   Target target = Target::Game;  // Shot, Close
   std::string name;  // ClickControl: the control; Shot: the file name; Drop: the dropped file
 };

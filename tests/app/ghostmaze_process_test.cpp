@@ -152,10 +152,10 @@ TEST(GhostmazeMapFile, ABadMapFromTheCommandLineFailsWithTheLoadersMessage) {
   fs::remove_all(root);
 }
 
-// SIGTERM and SIGINT from outside end the game at once, status 0, in the splash's waits and in
-// the menu: both sleep in the event wait, which a signal's quit event ends. Left alone, the splash
-// alone would outlast the time limit.
-TEST(GhostmazeSignals, TermAndIntEndTheGameInTheSplashAndTheMenu) {
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) from outside end the game at once, status 0, in
+// the splash's waits and in the menu: both sleep in the event wait, which a signal's quit event
+// ends. Left alone, the splash alone would outlast the time limit.
+TEST(GhostmazeSignals, TermIntAndHupEndTheGameAndSaveInTheSplashAndTheMenu) {
   const std::string config =
       (std::filesystem::temp_directory_path() / ("ghostmaze-signal-" + std::to_string(getpid())))
           .string();
@@ -163,8 +163,10 @@ TEST(GhostmazeSignals, TermAndIntEndTheGameInTheSplashAndTheMenu) {
     const char* signal;
     const char* skipSplash;
   };
-  for (const Case& c : {Case{"TERM", ""}, Case{"INT", ""}, Case{"TERM", "--skip-splash"}}) {
+  for (const Case& c : {Case{"TERM", ""}, Case{"INT", ""}, Case{"TERM", "--skip-splash"},
+                        Case{"HUP", ""}, Case{"HUP", "--skip-splash"}}) {
     SCOPED_TRACE(std::string(c.signal) + " " + c.skipSplash);
+    std::filesystem::remove_all(config);
     // timeout sends the signal after 2 s and hands back the game's own exit status.
     std::vector<std::string> args = {"--preserve-status", "-s",           c.signal, "2",
                                      GHOSTMAZE_BIN,       "--config-dir", config};
@@ -174,6 +176,8 @@ TEST(GhostmazeSignals, TermAndIntEndTheGameInTheSplashAndTheMenu) {
                    {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}}, 8);
     EXPECT_FALSE(r.timedOut) << r.Describe();
     EXPECT_EQ(r.status, 0) << r.Describe();
+    // The same way out as any other end: the settings are saved.
+    EXPECT_TRUE(std::filesystem::exists(config + "/settings.ini")) << r.Describe();
   }
   std::filesystem::remove_all(config);
 }

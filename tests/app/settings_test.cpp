@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/core/printable.h"
 #include "platform/services/services.h"
 
 namespace gm::app {
@@ -33,6 +34,11 @@ fs::path FreshFolder(const std::string& name) {
 
 void WriteText(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 Settings Chosen() {
@@ -99,7 +105,7 @@ TEST(Settings, ReadingIsLenient) {
       {"[window]\nwidth = 10\nheight = 100000\n", {}, 2},            // too small, too big
       {"[window\nwidth = 1920\n", {}, 1},                            // a broken heading
       {"[game]\nthis line has no equals sign\nmap = Quick.mzr\n", quick, 1},
-      {"[game]\nmap = Qu\xff\xfeick.mzr\n", {}, 1},  // damaged: not UTF-8
+      {"[game]\nmap = ../..\\etc/passwd.mzr\n", {}, 1},  // a folder even after the escapes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -107,17 +113,123 @@ TEST(Settings, ReadingIsLenient) {
     EXPECT_EQ(ParseSettings(c.text, problems), c.expected);
     EXPECT_EQ(problems.size(), c.problems);
   }
-  // A NUL inside the text (a C string cannot carry it).
+  // A NUL inside the text (a C string cannot carry it) costs its own line only.
   std::vector<std::string> problems;
-  EXPECT_EQ(ParseSettings(std::string("[game]\nmap = Quick.mzr\n\0\0\0", 26), problems),
-            Settings{});
+  EXPECT_EQ(ParseSettings(std::string("[game]\nmap = Quick.mzr\n\0\0\0", 26), problems), quick);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find("damaged"), std::string::npos);
+  EXPECT_EQ(problems[0], "line 3: \"\\x00\\x00\\x00\" holds a NUL byte; ignored");
   // A bad value names the line, the value and the default it falls back to.
   problems.clear();
   ParseSettings("[game]\n\nfloor_texture = 40\n", problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "line 3: floor_texture = 40: expected a texture number 1 to 15; using 3");
+}
+
+TEST(Settings, AnyLineEndAndAByteOrderMarkReadAlike) {
+  Settings expected;
+  expected.map = "Quick.mzr";
+  expected.wallTexture = 7;
+  expected.windowWidth = 1920;
+  const std::string lines[] = {"[game]", "map = Quick.mzr", "wall_texture = 7", "[window]",
+                               "width = 1920"};
+  for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+      std::string text = bom;
+      for (const std::string& l : lines) text += l + end;
+      SCOPED_TRACE(Printable(text));
+      std::vector<std::string> problems;
+      EXPECT_EQ(ParseSettings(text, problems), expected);
+      EXPECT_TRUE(problems.empty()) << problems.front();
+      // And a rewrite keeps the file's own line ends and mark.
+      const std::string rewritten = UpdateSettingsText(text, expected);
+      EXPECT_EQ(rewritten.rfind(bom, 0), 0u);
+      EXPECT_NE(rewritten.find(std::string("[game]") + end + "map = Quick.mzr" + end),
+                std::string::npos)
+          << Printable(rewritten, 400);
+    }
+  }
+}
+
+// Every name the map chooser can list (a file name ending in .mzr, any case) is written so that
+// it reads back as itself: none makes the next start refuse the file.
+TEST(Settings, EveryMapNameTheChooserListsReadsBackAsWritten) {
+  const std::string names[] = {"\xff\xfe\x80.mzr",
+                               "new\nline.mzr",
+                               "car\rriage.mzr",
+                               "back\\slash.mzr",
+                               "\\x41.mzr",
+                               " leading space.mzr",
+                               "trailing space .mzr",
+                               ".hidden.mzr",
+                               "tab\there.mzr",
+                               "esc\x1b[31mred.mzr",
+                               "UPPER.MZR",
+                               "\xc3\x9c"
+                               "ber.mzr",
+                               "# not a comment.mzr",
+                               "[heading].mzr",
+                               "a = b.mzr",
+                               ".mzr"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(Printable(name));
+    Settings s;
+    s.map = name;
+    for (const std::string& text :
+         {FormatSettings(s), UpdateSettingsText("[game]\nmap = Map1.mzr\n", s)}) {
+      std::vector<std::string> problems;
+      EXPECT_EQ(ParseSettings(text, problems).map, name) << Printable(text, 400);
+      EXPECT_TRUE(problems.empty()) << problems.front();
+      EXPECT_TRUE(IsSettingsText(text));
+    }
+  }
+  // Readable names stay readable in the file.
+  Settings s;
+  s.map =
+      "\xc3\x9c"
+      "ber Maze.mzr";
+  EXPECT_NE(FormatSettings(s).find("map = \xc3\x9c"
+                                   "ber Maze.mzr\n"),
+            std::string::npos);
+}
+
+TEST(Settings, ARewriteKeepsWhatTheGameDoesNotUnderstand) {
+  const std::string original =
+      "# my settings, by hand\n"
+      "[game]\n"
+      "map = Hall.mzr   ; the big one\n"
+      "colour = purple\n"
+      "wall_texture = 99\n"
+      "this line is no setting\n"
+      "\n"
+      "[window]\n"
+      "width = 1024\n"
+      "\n"
+      "; tweaks for another program\n"
+      "[other program]\n"
+      "speed = 11\n";
+  const Settings chosen = Chosen();
+  const std::string text = UpdateSettingsText(original, chosen);
+  std::vector<std::string> problems;
+  EXPECT_EQ(ParseSettings(text, problems), chosen) << text;
+  EXPECT_EQ(problems.size(), 1u) << "the line that is no setting stays, and is said again";
+  // What the game does not know stays where it was, in its order.
+  size_t at = 0;
+  for (const char* kept :
+       {"# my settings, by hand\n", "[game]\n", "colour = purple\n", "this line is no setting\n",
+        "[window]\n", "; tweaks for another program\n", "[other program]\n", "speed = 11\n"}) {
+    const size_t found = text.find(kept, at);
+    EXPECT_NE(found, std::string::npos) << kept << " in\n" << text;
+    if (found != std::string::npos) at = found;
+  }
+  // Known keys take their values; missing ones join their own section, before the next one.
+  EXPECT_NE(text.find("map = Quick.mzr\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("wall_texture = 15\n"), std::string::npos) << text;
+  const size_t height = text.find("height = 720\n"), other = text.find("[other program]");
+  EXPECT_LT(text.find("width = 1280\n"), height) << text;
+  EXPECT_LT(height, other) << text;
+  EXPECT_GT(text.find("[controls]"), other) << "a section the file lacked comes at the end";
+  // A file written whole by the game rewrites to itself when nothing changed.
+  EXPECT_EQ(UpdateSettingsText(FormatSettings(chosen), chosen), FormatSettings(chosen));
 }
 
 TEST(Settings, MouseVolumeAndPauseChoicesFallBackLikeTheOthers) {
@@ -240,11 +352,87 @@ TEST(Settings, FilesThatCannotBeReadGiveTheDefaultsAndSaySo) {
   EXPECT_EQ(ReadSettingsFile((dir / "pipe.ini").string(), problems), Settings{});
   EXPECT_EQ(problems.size(), 1u);
 
+  // Long comments are a player's own business; a file of megabytes is no settings file.
   problems.clear();
-  std::string huge(200 * 1024, 'x');
-  WriteText(dir / "huge.ini", "[game]\nmap = Quick.mzr\n" + huge);
-  EXPECT_EQ(ReadSettingsFile((dir / "huge.ini").string(), problems), Settings{});
+  Settings quick;
+  quick.map = "Quick.mzr";
+  WriteText(dir / "long.ini", "# " + std::string(200 * 1024, 'x') + "\n[game]\nmap = Quick.mzr\n");
+  EXPECT_EQ(ReadSettingsFile((dir / "long.ini").string(), problems), quick);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  WriteText(dir / "huge.ini", "[game]\nmap = Quick.mzr\n" + std::string(2 << 20, 'x'));
+  EXPECT_EQ(ReadSettings((dir / "huge.ini").string(), problems).state,
+            SettingsFile::State::Refused);
   EXPECT_EQ(problems.size(), 1u);
+  fs::remove_all(dir);
+}
+
+TEST(Settings, OnlyAFileOfNoSettingIsRefusedWholeAndAnUnreadableOneIsLeftAlone) {
+  const fs::path dir = FreshFolder("states");
+  struct Case {
+    const char* name;
+    std::string text;
+    SettingsFile::State state;
+  };
+  const Case cases[] = {
+      {"one NUL", std::string("[game]\nmap = Quick.mzr\n\0\n", 24), SettingsFile::State::Read},
+      {"bytes that are no UTF-8 in a comment", "# caf\xe9\n[game]\nmap = Quick.mzr\n",
+       SettingsFile::State::Read},
+      {"a program",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\0",
+                   12),
+       SettingsFile::State::Refused},
+      {"only comments", "# nothing yet\n", SettingsFile::State::Read},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(dir / "settings.ini", c.text);
+    std::vector<std::string> problems;
+    const SettingsFile file = ReadSettings((dir / "settings.ini").string(), problems);
+    EXPECT_EQ(file.state, c.state);
+    if (c.state == SettingsFile::State::Read) {
+      EXPECT_EQ(file.text, c.text);
+    }
+  }
+  // A folder or a pipe in the file's place is there but cannot be read.
+  fs::remove(dir / "settings.ini");
+  fs::create_directories(dir / "settings.ini");
+  std::vector<std::string> problems;
+  EXPECT_EQ(ReadSettings((dir / "settings.ini").string(), problems).state,
+            SettingsFile::State::Unreadable);
+  ASSERT_EQ(::mkfifo((dir / "pipe.ini").c_str(), 0600), 0);
+  EXPECT_EQ(ReadSettings((dir / "pipe.ini").string(), problems).state,
+            SettingsFile::State::Unreadable);
+
+  // Moving aside keeps the refused bytes beside the new file.
+  WriteText(dir / "refused.ini",
+            "\x7f"
+            "ELF");
+  std::string why;
+  ASSERT_TRUE(MoveAside((dir / "refused.ini").string(), why)) << why;
+  EXPECT_FALSE(fs::exists(dir / "refused.ini"));
+  EXPECT_EQ(ReadText(dir / "refused.ini.bad"),
+            "\x7f"
+            "ELF");
+  fs::remove_all(dir);
+}
+
+TEST(Settings, WritingThroughALinkReplacesItsTargetAndKeepsTheLink) {
+  const fs::path dir = FreshFolder("link");
+  fs::create_directories(dir / "dotfiles");
+  fs::create_directories(dir / "config");
+  WriteText(dir / "dotfiles" / "ghostmaze.ini", "[game]\nmap = Hall.mzr\n");
+  fs::create_symlink("../dotfiles/ghostmaze.ini", dir / "config" / "settings.ini");
+  std::string why;
+  ASSERT_TRUE(WriteSettingsFile((dir / "config" / "settings.ini").string(), Chosen(), why)) << why;
+  EXPECT_TRUE(fs::is_symlink(dir / "config" / "settings.ini"));
+  std::vector<std::string> problems;
+  EXPECT_EQ(ReadSettingsFile((dir / "dotfiles" / "ghostmaze.ini").string(), problems), Chosen());
+  // A link whose target is not there yet: the target is made.
+  fs::create_symlink("../dotfiles/new.ini", dir / "config" / "dangling.ini");
+  ASSERT_TRUE(WriteSettingsFile((dir / "config" / "dangling.ini").string(), Chosen(), why)) << why;
+  EXPECT_TRUE(fs::is_symlink(dir / "config" / "dangling.ini"));
+  EXPECT_EQ(ReadSettingsFile((dir / "dotfiles" / "new.ini").string(), problems), Chosen());
   fs::remove_all(dir);
 }
 

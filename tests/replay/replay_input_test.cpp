@@ -56,8 +56,8 @@ TEST(ReplayInput, ATapBetweenTwoPollsIsSeen) {
   EXPECT_EQ(space.Of("restart").size(), 1u) << space.Log();
 }
 
-// SIGTERM, SIGINT and the close button end the game promptly wherever it is: the splash's waits,
-// the menu, play, an end screen, and a run of restarts with Space held down for good.
+// SIGTERM, SIGINT, SIGHUP and the close button end the game promptly wherever it is: the splash's
+// waits, the menu, play, an end screen, and a run of restarts with Space held down for good.
 TEST(ReplayInput, SignalsAndCloseEndTheGamePromptlyInEveryState) {
   struct Case {
     const char* name;
@@ -70,6 +70,8 @@ TEST(ReplayInput, SignalsAndCloseEndTheGamePromptlyInEveryState) {
       {"splash-term", "at 3000 signal TERM\n", 3000, "signal"},
       {"splash-close", "at 7000 close game\n", 7000, "close"},
       {"menu-int", "at 10500 signal INT\n", 10500, "signal"},
+      {"menu-hup", "at 10500 signal HUP\n", 10500, "signal"},  // a closed terminal
+      {"play-hup", std::string(kPlay) + "at 11000 signal HUP\n", 11000, "signal"},
       {"play-term", std::string(kPlay) + "at 11000 signal TERM\n", 11000, "signal"},
       {"end-screen-term", std::string(kPlay) + "at 10700 signal TERM\n", 10700, "signal"},
       {"restarts-term", spaceHeld + "at 10700 signal TERM\n", 10700, "signal"},

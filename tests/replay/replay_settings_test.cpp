@@ -3,6 +3,7 @@
 // writes the choices back at the end; a bad or stale file is reported and played around; and
 // without --config-dir the replay touches no settings at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,7 @@ TEST(ReplaySettings, StaleOrBadSettingsFallBackWithALineEach) {
     const char* name;
     std::string file;
     std::vector<std::string> said;
+    bool movedAside = false;
   };
   const Case cases[] = {
       {"stale",
@@ -164,7 +166,8 @@ TEST(ReplaySettings, StaleOrBadSettingsFallBackWithALineEach) {
        std::string("\x7f"
                    "ELF\x02\x01\x01\0\0\0\0",
                    12),
-       {"damaged"}},
+       {"damaged"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,8 +182,88 @@ TEST(ReplaySettings, StaleOrBadSettingsFallBackWithALineEach) {
     ASSERT_FALSE(rounds.empty()) << r.Log();
     EXPECT_EQ(rounds[0].Str("map"), "Map1.mzr");
     EXPECT_EQ(rounds[0].Num("wall"), 2);
-    // Played around, then replaced by a good file.
+    // Played around, then replaced by a good file; a file refused whole is kept beside it.
     EXPECT_NE(ReadFile(config / "settings.ini").find("map = Map1.mzr"), std::string::npos);
+    if (c.movedAside) {
+      EXPECT_EQ(ReadFile(config / "settings.ini.bad"), c.file);
+      EXPECT_NE(r.err.find("it is moved aside to settings.ini.bad"), std::string::npos) << r.err;
+    }
+  }
+}
+
+TEST(ReplaySettings, AFileThatIsThereButCannotBeReadIsLeftAlone) {
+  for (const char* kind : {"folder", "pipe"}) {
+    SCOPED_TRACE(kind);
+    const fs::path config = FreshFolder(std::string("settings-unreadable-config-") + kind);
+    const fs::path file = config / "settings.ini";
+    if (std::string(kind) == "folder") {
+      fs::create_directories(file / "inside");
+    } else {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    const ReplayResult r =
+        RunReplay(std::string("settings-unreadable-") + kind,
+                  {"--config-dir", config.string(), ScriptPath("settings_choose.txt")});
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    EXPECT_NE(r.err.find("this run's choices are not saved"), std::string::npos) << r.err;
+    EXPECT_EQ(fs::is_directory(file), std::string(kind) == "folder");
+    EXPECT_EQ(fs::is_fifo(file), std::string(kind) == "pipe");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(config)) ++files;
+    EXPECT_EQ(files, 1) << "nothing is written beside it";
+  }
+}
+
+TEST(ReplaySettings, ARewriteKeepsTheFilesOwnLinesEndsAndLink) {
+  const fs::path root = FreshFolder("settings-rewrite-files");
+  const std::string own =
+      "\xEF\xBB\xBF# mine\r\n[game]\r\ncolour = purple\r\nmap = Hall.mzr\r\n\r\n"
+      "[window]\r\nwidth = 1024\r\n[other program]\r\nspeed = 11\r\n";
+  WriteText(root / "dotfiles" / "ghostmaze.ini", own);
+  fs::create_directories(root / "config");
+  fs::create_symlink("../dotfiles/ghostmaze.ini", root / "config" / "settings.ini");
+  const ReplayResult r = RunReplay("settings-rewrite", {"--config-dir", (root / "config").string(),
+                                                        ScriptPath("settings_choose.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+  EXPECT_TRUE(fs::is_symlink(root / "config" / "settings.ini"));
+  const std::string text = ReadFile(root / "dotfiles" / "ghostmaze.ini");
+  for (const char* kept :
+       {"\xEF\xBB\xBF# mine\r\n[game]\r\ncolour = purple\r\n", "map = Labyrinth.mzr\r\n",
+        "[window]\r\nwidth = 1024\r\nheight = 600\r\n", "[other program]\r\nspeed = 11\r\n",
+        "[keys]\r\n"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
+}
+
+TEST(ReplaySettings, MapNamesWithABackslashOrOddBytesArePlayedRememberedAndLogged) {
+  struct Case {
+    std::string name;     // the map file's, without .mzr
+    std::string written;  // as the settings file holds it
+    std::string logged;   // as events.jsonl holds it
+  };
+  const Case cases[] = {{"back\\slash", "back\\\\slash", "back\\\\slash"},
+                        {"\xff\xfe\x80", "\\xff\\xfe\\x80", "\\ufffd\\ufffd\\ufffd"},
+                        {" lead", "\\x20lead", " lead"},
+                        {".hidden", ".hidden", ".hidden"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    TempAppFolder app("settings-names-app");
+    app.AddMap(MapPath("two_coins.mzr"), c.name);
+    const fs::path config = FreshFolder("settings-names-config");
+    // Remembered by an earlier run; this one changes the textures, so the file is written anew.
+    WriteText(config / "settings.ini",
+              "[game]\nskip_splash = true\nwall_texture = 9\nmap = " + c.written + ".mzr\n");
+    const ReplayResult r =
+        RunReplay("settings-names", {"--app-dir", app.Path(), "--config-dir", config.string(),
+                                     ScriptPath("settings_play.txt")});
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto rounds = r.Of("round");
+    ASSERT_EQ(rounds.size(), 1u) << r.Log();
+    EXPECT_NE(rounds[0].line.find("\"map\": \"" + c.logged + ".mzr\""), std::string::npos)
+        << rounds[0].line;
+    EXPECT_EQ(rounds[0].Num("wall"), 9);
+    const std::string text = ReadFile(config / "settings.ini");
+    EXPECT_NE(text.find("map = " + c.written + ".mzr\n"), std::string::npos) << text;
   }
 }
 

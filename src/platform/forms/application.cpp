@@ -1,7 +1,9 @@
 // The event loop: SDL events to window and control handlers, due timers, automatic repaints.
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -302,6 +304,21 @@ void StartVideoOnADisplay() {
   }
 }
 
+// A closed terminal (SIGHUP) ends the game the way SIGTERM does: through SDL's quit event, so the
+// settings are saved on the same way out. Left alone when it is ignored (nohup).
+void ForwardHangUp(int) {
+  std::raise(SIGTERM);  // async-signal-safe; SDL's own handler takes it from there
+}
+
+void TreatHangUpAsTerminate() {
+  struct sigaction now {};
+  if (sigaction(SIGHUP, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+  struct sigaction forward {};
+  forward.sa_handler = ForwardHangUp;
+  sigemptyset(&forward.sa_mask);
+  sigaction(SIGHUP, &forward, nullptr);
+}
+
 }  // namespace
 
 Application& Application::Instance() {
@@ -316,6 +333,7 @@ void Application::Init() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     StartVideoOnADisplay();
+    TreatHangUpAsTerminate();
   }
   // The key-state query records key events as SDL queues them, whoever started the video.
   plat::WatchKeyEvents();

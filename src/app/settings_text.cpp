@@ -1,0 +1,120 @@
+#include "app/settings_text.h"
+
+#include <cstdio>
+
+namespace gm::app {
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The length of the UTF-8 sequence at text[i], or 0 when it is not one.
+size_t Utf8Length(const std::string& text, size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  const size_t length = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return 0;
+  return length;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+TextLines SplitLines(const std::string& text) {
+  TextLines out;
+  size_t i = 0;
+  if (text.compare(0, 3, kByteOrderMark) == 0) {
+    out.byteOrderMark = true;
+    i = 3;
+  }
+  bool endSeen = false;
+  std::string line;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\n' && c != '\r') {
+      line += c;
+      continue;
+    }
+    const bool crlf = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    if (!endSeen) out.lineEnd = crlf ? "\r\n" : std::string(1, c);
+    endSeen = true;
+    if (crlf) ++i;
+    out.lines.push_back(std::move(line));
+    line.clear();
+  }
+  if (!line.empty()) out.lines.push_back(std::move(line));
+  return out;
+}
+
+std::string JoinLines(const TextLines& text) {
+  std::string out = text.byteOrderMark ? kByteOrderMark : "";
+  for (const std::string& line : text.lines) out += line + text.lineEnd;
+  return out;
+}
+
+std::string EscapeValue(const std::string& raw) {
+  const size_t first = raw.find_first_not_of(" \t"), last = raw.find_last_not_of(" \t");
+  std::string out;
+  for (size_t i = 0; i < raw.size();) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    const bool edgeBlank =
+        (c == ' ' || c == '\t') && (i < first || i > last || first == std::string::npos);
+    const size_t length = Utf8Length(raw, i);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7F || length == 0 || edgeBlank) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out.append(raw, i, length);
+      i += length;
+      continue;
+    }
+    ++i;
+  }
+  return out;
+}
+
+std::string UnescapeValue(const std::string& written) {
+  std::string out;
+  for (size_t i = 0; i < written.size(); ++i) {
+    const char c = written[i];
+    const char next = i + 1 < written.size() ? written[i + 1] : '\0';
+    if (c != '\\') {
+      out += c;
+    } else if (next == '\\') {
+      out += '\\', ++i;
+    } else if (next == 'n') {
+      out += '\n', ++i;
+    } else if (next == 'r') {
+      out += '\r', ++i;
+    } else if (next == 't') {
+      out += '\t', ++i;
+    } else if (next == 'x' && i + 3 < written.size() && HexDigit(written[i + 2]) >= 0 &&
+               HexDigit(written[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(written[i + 2]) * 16 + HexDigit(written[i + 3]));
+      i += 3;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace gm::app

@@ -67,7 +67,7 @@ Result MeasureInThisProcess(const std::string& appFolder, const std::string& map
   level.WallTexture = 2;
   level.FloorTexture = 3;
   level.TextureTiling = 1;
-  level.TransparentGhosts = gm::True;
+  level.TransparentGhosts = true;
   Result r;
   const auto start = std::chrono::steady_clock::now();
   try {

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   level.WallTexture = static_cast<int16_t>(size % 15 + 1);
   level.FloorTexture = 3;
   level.TextureTiling = 1;
-  level.TransparentGhosts = gm::True;
+  level.TransparentGhosts = true;
   gm::Ghosts() = gm::GhostState{};
   try {
     gm::plat::FieldReader reader(std::string(reinterpret_cast<const char*>(data), size),

@@ -94,7 +94,7 @@ void SettingsSession::ApplyMenuChoices() {
   }
   level.WallTexture = static_cast<int16_t>(current_.wallTexture);
   level.FloorTexture = static_cast<int16_t>(current_.floorTexture);
-  level.TransparentGhosts = current_.transparentGhosts ? True : False;
+  level.TransparentGhosts = current_.transparentGhosts;
 }
 
 void SettingsSession::ApplyPlayerOptions() const {
@@ -129,7 +129,7 @@ void SettingsSession::RememberMenuChoices() {
     current_.map = played.filename().string();
   current_.wallTexture = level.WallTexture;
   current_.floorTexture = level.FloorTexture;
-  current_.transparentGhosts = level.TransparentGhosts != False;
+  current_.transparentGhosts = level.TransparentGhosts;
 }
 
 void SettingsSession::Save(frmMain& form) {

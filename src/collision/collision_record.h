@@ -9,7 +9,11 @@
 
 namespace gm {
 
-// A wall segment on the floor plane. AlongX exactly True (-1): from (StartX, StartZ) to
+// A wall segment's direction, as the map loader writes it into AlongX. AlongX is a 16-bit value,
+// not a flag: exactly -1 lays the segment along x, any other value along z.
+inline constexpr int16_t kSegmentAlongX = -1, kSegmentAlongZ = 0;
+
+// A wall segment on the floor plane. AlongX exactly kSegmentAlongX: from (StartX, StartZ) to
 // (StartX + Length, StartZ); any other value: from (StartX, StartZ) to (StartX, StartZ + Length).
 struct CollisionRecord {
   int16_t AlongX = 0;
@@ -28,7 +32,7 @@ struct CollisionBand {
 };
 
 inline CollisionBand BandOf(const CollisionRecord& r) {
-  if (r.AlongX == True) {
+  if (r.AlongX == kSegmentAlongX) {
     const float end = r.StartX + r.Length;
     return {r.StartX, end, r.StartZ - kWallClearance, r.StartZ + kWallClearance};
   }
@@ -41,7 +45,7 @@ inline CollisionBand BandOf(const CollisionRecord& r) {
 // side of the old position only; an old position on the line is left alone.
 inline bool ApplyCollision(const CollisionRecord& r, const Vector& oldPos, Vector& newPos) {
   const CollisionBand b = BandOf(r);
-  if (r.AlongX == True) {
+  if (r.AlongX == kSegmentAlongX) {
     if (!(b.zLo < newPos.z && newPos.z < b.zHi)) return false;
     if (!(b.xLo < newPos.x && newPos.x < b.xHi)) return false;
     if (oldPos.z > r.StartZ) {

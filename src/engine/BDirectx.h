@@ -3,7 +3,7 @@
 // rebuilding on resize, the sound device and effect buffers, full-screen set-up and display
 // enumerations, and mesh and surface helpers. Set-up and sound methods never throw to their
 // caller: they announce each step with Attemt4, report a failure with Error4("Error in " + step)
-// and return False or an empty reference.
+// and return false or an empty reference.
 #pragma once
 
 #include <cstdint>
@@ -44,10 +44,10 @@ class BDirectx {
   plat::Sound3DBufferPtr Create3DSBUFfrom2Dbuf70(const plat::SoundBufferPtr& Buf);
 
   // Display set-up.
-  Boolean StartWindowed();
-  Boolean InitWindowed(const std::string& ddrawguid, const std::string& d3dguid);
-  Boolean InitFullScreen(const std::string& ddrawguid, const std::string& d3dguid, int32_t W,
-                         int32_t h, int32_t bpp, Boolean TripleBuffering);
+  bool StartWindowed();
+  bool InitWindowed(const std::string& ddrawguid, const std::string& d3dguid);
+  bool InitFullScreen(const std::string& ddrawguid, const std::string& d3dguid, int32_t W,
+                      int32_t h, int32_t bpp, bool TripleBuffering);
 
   // Accessors.
   plat::DirectX7Ptr dX();
@@ -61,10 +61,10 @@ class BDirectx {
   plat::FramePtr CameraFrame() const { return mCameraFrame; }
   plat::LightPtr DirLight() const { return mDirLight; }
   plat::LightPtr AmbientLight() const { return mAmbientLight; }
-  Boolean Use3DHardware() const { return ToBoolean(!mSoftwareOnly); }
-  void Use3DHardware(Boolean b) { mSoftwareOnly = !b; }
-  Boolean UseBackBuffer() const { return ToBoolean(!mNoBackBuffer); }
-  void UseBackBuffer(Boolean b) { mNoBackBuffer = !b; }
+  bool Use3DHardware() const { return !mSoftwareOnly; }
+  void Use3DHardware(bool b) { mSoftwareOnly = !b; }
+  bool UseBackBuffer() const { return !mNoBackBuffer; }
+  void UseBackBuffer(bool b) { mNoBackBuffer = !b; }
   const std::string& DirectDrawGuid() const { return mDirectDrawGuid; }
   const std::string& Direct3DGuid() const { return mDirect3DGuid; }
   // Why the step that Error4 reported last failed, in the platform's own words ("Audio/Ding.wav:
@@ -76,7 +76,7 @@ class BDirectx {
   std::vector<plat::DirectX7::Adapter> VideoCards();
   std::vector<plat::DirectDraw::DisplayMode> DisplayModes(const std::string& ddrawguid);
 
-  Boolean IsFullScreen() const { return ToBoolean(mIsFullScreen); }
+  bool IsFullScreen() const { return mIsFullScreen; }
   float FPS() const { return mFPS; }
   void Render();
   void hWnd(int32_t handle) { mHWnd = handle; }

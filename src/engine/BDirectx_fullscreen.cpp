@@ -9,8 +9,8 @@ namespace gm {
 
 using engine_util::Need;
 
-Boolean BDirectx::InitFullScreen(const std::string& ddrawguid, const std::string& d3dguid,
-                                 int32_t W, int32_t h, int32_t bpp, Boolean TripleBuffering) {
+bool BDirectx::InitFullScreen(const std::string& ddrawguid, const std::string& d3dguid, int32_t W,
+                              int32_t h, int32_t bpp, bool TripleBuffering) {
   try {
     mInitialized = false;
     ReleaseDisplay();
@@ -65,12 +65,12 @@ Boolean BDirectx::InitFullScreen(const std::string& ddrawguid, const std::string
     SetDefaultQuality();
     mInitialized = true;
     mIsFullScreen = true;
-    return True;
+    return true;
   } catch (const std::exception& e) {
     mInitialized = false;
     ReleaseDisplay();
     RaiseError4(e.what());
-    return False;
+    return false;
   }
 }
 

@@ -46,7 +46,7 @@ void BDirectx::Resize(int32_t W, int32_t h) {
   (void)h;
   if (!mInitialized || mIsFullScreen) return;
   SaveRenderState();
-  Boolean ok = False;
+  bool ok = false;
   if (!mSoftwareOnly) ok = InitWindowed(mDirectDrawGuid, "IID_IDirect3DHALDevice");
   if (!ok) InitWindowed(mDirectDrawGuid, "IID_IDirect3DRGBDevice");
   RestoreRenderState();

@@ -44,7 +44,7 @@ void BDirectx::RaiseError4(const std::string& reason) {
   if (mEvents != nullptr) mEvents->Error4("Error in " + mAttempt);
 }
 
-Boolean BDirectx::CreateScene() {
+bool BDirectx::CreateScene() {
   try {
     // The platform's factories throw rather than hand out empty references.
     mD3DRM = dX()->Direct3DRMCreate();
@@ -60,18 +60,18 @@ Boolean BDirectx::CreateScene() {
     // The light shines from (5, 5, -5) toward the scene's origin.
     mDirLightFrame->SetPosition(nullptr, 5, 5, -5);
     mDirLightFrame->LookAt(mSceneFrame.get(), nullptr, 0);
-    return True;
+    return true;
   } catch (const std::exception&) {
-    return False;
+    return false;
   }
 }
 
-Boolean BDirectx::StartWindowed() {
-  if (InitWindowed("", kHalDevice)) return True;
+bool BDirectx::StartWindowed() {
+  if (InitWindowed("", kHalDevice)) return true;
   return InitWindowed("", kRgbDevice);
 }
 
-Boolean BDirectx::InitWindowed(const std::string& ddrawguid, const std::string& d3dguid) {
+bool BDirectx::InitWindowed(const std::string& ddrawguid, const std::string& d3dguid) {
   try {
     mInitialized = false;
     NoteAttempt("make sure we have com out of fullscreen mode");
@@ -108,20 +108,20 @@ Boolean BDirectx::InitWindowed(const std::string& ddrawguid, const std::string& 
       SetDefaultQuality();
       mInitialized = true;
       mIsFullScreen = false;
-      return True;
+      return true;
     }
     ReleaseDisplay();
     RaiseError4(mErrorReason);  // the device's own failure says why
-    return False;
+    return false;
   } catch (const std::exception& e) {
     ReleaseDisplay();
     RaiseError4(e.what());
-    return False;
+    return false;
   }
 }
 
-Boolean BDirectx::CreateDeviceForWindow(const std::string& d3dguid) {
-  if (!mDDraw || mIsFullScreen) return False;
+bool BDirectx::CreateDeviceForWindow(const std::string& d3dguid) {
+  if (!mDDraw || mIsFullScreen) return false;
   try {
     plat::Rect r;
     dX()->GetWindowRect(mHWnd, r);
@@ -155,14 +155,14 @@ Boolean BDirectx::CreateDeviceForWindow(const std::string& d3dguid) {
                     .CreateDeviceFromSurface(d3dguid, mDDraw, mBackBuffer, 0);
       mViewport = mD3DRM->CreateViewport(mDevice, mCameraFrame, 0, 0, width, height);
     }
-    return True;
+    return true;
   } catch (const std::exception& e) {
     mDevice.reset();
     mViewport.reset();
     mBackBuffer.reset();
     mInitialized = false;
     RaiseError4(e.what());
-    return False;
+    return false;
   }
 }
 

@@ -86,8 +86,8 @@ class frmMain : public BDirectxEvents {
   Vector LastPos;
   float Heading = 0;
   float Pitch = 0;
-  Boolean Eaten = False;
-  Boolean Playing = False;
+  bool Eaten = false;
+  bool Playing = false;
   std::string EatenBy;
 
   // Controls, in drawing order: "LOADING..." shows over the middle of the title picture.

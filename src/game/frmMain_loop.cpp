@@ -48,7 +48,7 @@ void frmMain::RoundStart() {
   GameState& game = Game();
   if (CloseMenu) CloseMenu();
   plat::ShowCursor(false);
-  Eaten = False;
+  Eaten = false;
   eventsSinceRoundStart_ = false;
   Heading = 0;
   Pitch = 0;
@@ -67,10 +67,10 @@ void frmMain::RoundStart() {
   dx.CameraFrame()->SetPosition(scene, x, 25, z);
   dx.CameraFrame()->SetOrientation(scene, static_cast<float>(std::cos(double(Heading))), Pitch,
                                    static_cast<float>(std::sin(double(Heading))), 0, 1, 0);
-  game.GameRunning = True;
+  game.GameRunning = true;
   CreatePlayers(Ghosts());
   CreateCoins();
-  Playing = True;
+  Playing = true;
   enemytimer.SetEnabled(true);
   PlayEffect(game.IntroSound, game.IntroSound3D);
   if (onRoundStart) onRoundStart();
@@ -82,7 +82,7 @@ void frmMain::RoundLoop() {
   // On a virtual clock every pass takes its fixed time: frames are not paced there.
   FramePacer frames(plat::services().clock->IsVirtual() ? 0 : window_.FrameCapHz());
   forms::Application& app = forms::Application::Instance();
-  while (game.GameRunning == True) {
+  while (game.GameRunning) {
     if (window_.Minimized()) {
       StandStillWhileMinimized(steps);
       continue;
@@ -92,13 +92,12 @@ void frmMain::RoundLoop() {
     Engine().Render();
     if (onFrame) onFrame();
     // Esc held, or tapped since the last pass: the key query remembers a press between polls.
-    if (game.KeyEscDown == True || plat::GetKeyState(plat::vk::Escape) < -1)
-      game.GameRunning = False;
+    if (game.KeyEscDown || plat::GetKeyState(plat::vk::Escape) < -1) game.GameRunning = false;
     forms::DoEvents();
     eventsSinceRoundStart_ = true;
     // Ahead of the next frame: sleep in the event wait. Ticks and events that come meanwhile are
     // processed as they come, still between this pass and the next.
-    for (int ms; game.GameRunning == True && (ms = frames.MsUntilNextFrame(plat::Timer())) > 0;) {
+    for (int ms; game.GameRunning && (ms = frames.MsUntilNextFrame(plat::Timer())) > 0;) {
       app.WaitForEvents(ms);
       forms::DoEvents();
     }
@@ -107,14 +106,14 @@ void frmMain::RoundLoop() {
 
 void frmMain::Step() {
   const LevelState& level = Level();
-  if (Eaten == False && level.CoinsLeft > 0) {
+  if (!Eaten && level.CoinsLeft > 0) {
     SteerPlayer();
     if (onStep) onStep();
-  } else if (Playing != False) {
-    Playing = False;  // the outcome: caught, or no coin left
+  } else if (Playing) {
+    Playing = false;  // the outcome: caught, or no coin left
     if (onRoundOver) onRoundOver();
   }
-  if (Playing == False && level.CoinsLeft > 0) SpinCamera();
+  if (!Playing && level.CoinsLeft > 0) SpinCamera();
 }
 
 void frmMain::StandStillWhileMinimized(StepSchedule& steps) {
@@ -123,10 +122,10 @@ void frmMain::StandStillWhileMinimized(StepSchedule& steps) {
   GameState& game = Game();
   steps.Pause(plat::Timer());
   enemytimer.SetPaused(true);
-  while (game.GameRunning == True && window_.Minimized()) {
+  while (game.GameRunning && window_.Minimized()) {
     forms::Application::Instance().WaitForEvents(forms::Application::kMaxSleepMs);
     forms::DoEvents();
-    if (game.KeyEscDown == True) game.GameRunning = False;
+    if (game.KeyEscDown) game.GameRunning = false;
   }
   enemytimer.SetPaused(false);
   steps.Resume(plat::Timer());
@@ -159,11 +158,11 @@ void frmMain::Cleanup() {
 }
 
 void frmMain::Pic_KeyDown(int KeyCode, int) {
-  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = True;
+  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = true;
 }
 
 void frmMain::Pic_KeyUp(int KeyCode, int) {
-  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = False;
+  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = false;
 }
 
 void frmMain::Form_Resize() {
@@ -171,7 +170,7 @@ void frmMain::Form_Resize() {
   Pic.bounds.top = 0;
   Pic.bounds.width = window_.ClientWidth();
   Pic.bounds.height = window_.ClientHeight();
-  if (Game().GameRunning != False && engine_ && engine_->IsFullScreen() != True) {
+  if (Game().GameRunning && engine_ && !engine_->IsFullScreen()) {
     // The rebuild falls back from the hardware device to the software one like the start-up,
     // so its reports are held the same way; only a rebuild that leaves no device is fatal.
     const bool rebuilt = WithError4Held([this] {
@@ -183,7 +182,7 @@ void frmMain::Form_Resize() {
 }
 
 void frmMain::Form_QueryUnload(bool&, int) {
-  Game().GameRunning = False;
+  Game().GameRunning = false;
   Cleanup();
 }
 

@@ -57,13 +57,13 @@ void frmMain::RM_E_PostRender() {
     Try([&] { Engine().BackBuffer()->DrawText(x, y, row.text, false); });
   };
 
-  if (Playing != False) {
+  if (Playing) {
     draw({"Coins left: " + std::to_string(level.CoinsLeft), "Comic Sans MS", 15,
           [](double W, double) { return (W - 150) / 2; }, [](double, double) { return 10.0; },
           true});
     return;
   }
-  if (Eaten == True) {
+  if (Eaten) {
     draw({"GNAM!", "Comic Sans MS", 100, [](double W, double) { return (W - 400) / 2; },
           [](double, double H) { return (H - 400) / 2; }, true});
     draw({EatenBy + " has eaten you!", "Comic Sans MS", 20,

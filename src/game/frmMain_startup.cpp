@@ -136,7 +136,7 @@ void frmMain::Form_Load() {
 
   level.WallTexture = 2;
   level.FloorTexture = 3;
-  level.TransparentGhosts = True;
+  level.TransparentGhosts = true;
   level.TextureTiling = 1;
   level.MapPath = plat::AppPath("\\Maps\\Map1.mzr");
   if (LoadMenu) LoadMenu();
@@ -154,9 +154,9 @@ void frmMain::LayOutSplash() {
 void frmMain::StartEngine() {
   BDirectx& dx = Engine();
   dx.hWnd(Pic.hWnd());
-  dx.UseBackBuffer(True);
-  dx.Use3DHardware(True);
-  bool started = WithError4Held([&dx] { return dx.StartWindowed() != False; });
+  dx.UseBackBuffer(true);
+  dx.Use3DHardware(true);
+  bool started = WithError4Held([&dx] { return dx.StartWindowed(); });
   const int w = window_.ClientWidth(), h = window_.ClientHeight();
   if (!started && !window_.IsFullScreen() && (w != kClientWidth || h != kClientHeight)) {
     // The render surfaces may not be possible at a remembered size: the game's own size is.
@@ -166,7 +166,7 @@ void frmMain::StartEngine() {
                  w, h, heldError4_.c_str(), kClientWidth, kClientHeight);
     window_.SetClientSize(kClientWidth, kClientHeight);
     LayOutSplash();
-    started = WithError4Held([&dx] { return dx.StartWindowed() != False; });
+    started = WithError4Held([&dx] { return dx.StartWindowed(); });
   }
   if (!started)
     Fail(heldError4_.empty() ? "Error in StartWindowed" : heldError4_, "Error",

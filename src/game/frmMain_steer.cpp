@@ -64,13 +64,13 @@ void frmMain::SteerPlayer() {
     if (level.CoinsLeft == 0) PlayEffect(game.CompleteSound, game.CompleteSound3D);
   }
 
-  Eaten = False;
+  Eaten = false;
   for (int slot = 0; slot < kGhostCount; ++slot) {
     const Vector EnemyCatchPos = level.GhostFrames[slot]->GetPosition(scene);
     if (!Touches(CameraPos, EnemyCatchPos, 30)) continue;
     PlayEffect(game.EatenSound, game.EatenSound3D);
-    Eaten = True;
-    Playing = False;
+    Eaten = true;
+    Playing = false;
     enemytimer.SetEnabled(false);
     EatenBy = GhostName(slot);
   }

@@ -9,9 +9,9 @@
 namespace gm {
 
 struct GameState {
-  Boolean GameRunning = False;  // the round loop runs while True
-  Boolean KeyEscDown = False;   // Esc held while the render surface has the keyboard
-  forms::Font OverlayFont;      // shared by every overlay text; each text sets what it needs
+  bool GameRunning = false;  // the round loop runs while this is set
+  bool KeyEscDown = false;   // Esc held while the render surface has the keyboard
+  forms::Font OverlayFont;   // shared by every overlay text; each text sets what it needs
   plat::SoundBufferPtr IntroSound, DingSound, EatenSound, CompleteSound;
   plat::Sound3DBufferPtr IntroSound3D, DingSound3D, EatenSound3D, CompleteSound3D;
 };

@@ -8,9 +8,9 @@ GhostState& Ghosts() {
 }
 
 void ResetGhostSlot(GhostState& state, int slot) {
-  state.EnemyActive.at(slot) = True;
+  state.EnemyActive.at(slot) = true;
   state.EnemyDir.at(slot).assign(1, 'N');  // not = "N": GCC 12 warns falsely (-Wrestrict) there
-  state.EnemyArrived.at(slot) = True;
+  state.EnemyArrived.at(slot) = true;
 }
 
 }  // namespace gm

@@ -15,7 +15,7 @@ struct GhostState {
   static constexpr int kSlots = 5;
   std::array<Vector, kSlots> EnemyPos{};
   std::array<double, kSlots> EnemyGridX{}, EnemyGridZ{};
-  std::array<Boolean, kSlots> EnemyActive{}, EnemyArrived{};
+  std::array<bool, kSlots> EnemyActive{}, EnemyArrived{};
   std::array<int16_t, kSlots> EnemyTargetX{}, EnemyTargetZ{};
   std::array<std::string, kSlots> EnemyDir, EnemyPrevDir;
   // The cell (ix, iz) a direction choice works on.

@@ -63,7 +63,7 @@ int newdirection(GhostState& s, const GhostBoard& board, int n) {
 
 void ChooseTargets(GhostState& s, const GhostBoard& board, const GhostScene& scene) {
   for (int i = 0; i < 4; ++i) {
-    if (s.EnemyArrived[i] != True || s.EnemyActive[i] != True) continue;
+    if (!s.EnemyArrived[i] || !s.EnemyActive[i]) continue;
     const plat::FramePtr& frame = scene.GhostFrames->at(i);
     if (!frame) continue;
     s.EnemyPos[i] = frame->GetPosition(scene.SceneFrame);
@@ -88,7 +88,7 @@ void ChooseTargets(GhostState& s, const GhostBoard& board, const GhostScene& sce
     if (!Open(board, s.CellX, s.CellZ)) SetOwnCell(s, i);  // keeps its place for this choice
     s.EnemyTargetX[i] = s.CellX;
     s.EnemyTargetZ[i] = s.CellZ;
-    s.EnemyArrived[i] = False;
+    s.EnemyArrived[i] = false;
   }
 }
 
@@ -97,7 +97,7 @@ void MoveEnemies(GhostState& s, const GhostScene& scene) {
     const plat::FramePtr& frame = scene.GhostFrames->at(i);
     if (!frame) continue;
     s.EnemyPos[i] = frame->GetPosition(scene.SceneFrame);
-    if (s.EnemyArrived[i] == True) continue;
+    if (s.EnemyArrived[i]) continue;
     s.EnemyPrevDir[i] = s.EnemyDir[i];
     const float x = s.EnemyPos[i].x, z = s.EnemyPos[i].z;
     // Left sides in single precision, right sides in double, as the steps were always compared.
@@ -119,7 +119,7 @@ void MoveEnemies(GhostState& s, const GhostScene& scene) {
       frame->SetPosition(scene.SceneFrame, x, 2, z - 1.5f);
       s.EnemyDir[i] = "E";
     } else {
-      s.EnemyArrived[i] = True;
+      s.EnemyArrived[i] = true;
     }
     if (s.EnemyPrevDir[i] != s.EnemyDir[i]) {
       const float angle = static_cast<float>(TurnAngle(s.EnemyPrevDir[i], s.EnemyDir[i]));

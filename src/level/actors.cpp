@@ -43,7 +43,7 @@ void CreatePlayers(GhostState& ghosts) {
     // The body then faces what the ghosts' steps call "N".
     frame.AddRotation(plat::CombineType::Before, 0, 1, 0,
                       static_cast<float>(3.14159265358979 / 180 * 90));
-    if (level.TransparentGhosts == True) frame.SetMaterialOverrideAlpha(true, 0.6f);
+    if (level.TransparentGhosts) frame.SetMaterialOverrideAlpha(true, 0.6f);
     frame.AddVisual(level.GhostMeshes[g]);
   }
   for (int g = 0; g < kGhostCount; ++g) {

@@ -55,7 +55,7 @@ struct LevelState {
   // Options chosen in the menu (defaults set by the game window at start-up).
   int16_t WallTexture = 0;
   int16_t FloorTexture = 0;
-  Boolean TransparentGhosts = False;
+  bool TransparentGhosts = false;
   int16_t TextureTiling = 0;
 };
 

@@ -66,11 +66,14 @@ int16_t Edge(long long i, const plat::FieldReader& r, int ix, int iz) {
 }
 
 struct FaceSegment {
-  Boolean alongX;
-  int dx, dz;  // start offset from (X0, Z0) in cells
+  int16_t alongX;  // kSegmentAlongX or kSegmentAlongZ
+  int dx, dz;      // start offset from (X0, Z0) in cells
 };
-constexpr FaceSegment kFaceSegments[5] = {
-    {False, 0, 0}, {True, 0, 0}, {False, 0, 0}, {True, 0, 1}, {False, 1, 0}};
+constexpr FaceSegment kFaceSegments[5] = {{kSegmentAlongZ, 0, 0},
+                                          {kSegmentAlongX, 0, 0},
+                                          {kSegmentAlongZ, 0, 0},
+                                          {kSegmentAlongX, 0, 1},
+                                          {kSegmentAlongZ, 1, 0}};
 
 void BuildCell(LevelState& level, const plat::FieldReader& r, int16_t ix, int16_t iz) {
   const std::string& text = level.MapCells.at(ix, iz);

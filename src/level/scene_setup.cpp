@@ -33,7 +33,7 @@ void InitScene(const SceneObjects& o, int16_t cellSize) {
   plat::Device& device = Need(o.Device, "device");
   device.SetTextureQuality(plat::rm::TEXTURE_LINEARMIPLINEAR);
   device.SetQuality(plat::rm::RENDER_GOURAUD);
-  device.SetDither(True);
+  device.SetDither(true);
   device.SetRenderMode(plat::rm::RENDERMODE_BLENDEDTRANSPARENCY |
                        plat::rm::RENDERMODE_SORTEDTRANSPARENCY);
 

@@ -126,8 +126,8 @@ void Form1::Form_Load() {
   const std::string& mapPath = Level().MapPath;
   for (size_t i = 0; i < MapPaths.size(); ++i)
     if (mapPath == MapPaths[i]) MapIndex = CheckedInt16(i, "map index");
-  // The check box shows the option as it stands (checked with the default, True).
-  Check1.value = Level().TransparentGhosts != False ? 1 : 0;
+  // The check box shows the option as it stands (checked by default).
+  Check1.value = Level().TransparentGhosts ? 1 : 0;
 
   // The map's name: MapPath after the maps folder and its separator (a map from elsewhere: its
   // file name), cut before its first ".".

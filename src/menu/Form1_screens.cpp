@@ -45,7 +45,7 @@ void Form1::Label7_Click() {
 }
 
 void Form1::Check1_Click() {
-  Level().TransparentGhosts = Check1.value != 0 ? True : False;
+  Level().TransparentGhosts = Check1.value != 0;
 }
 
 std::vector<forms::Label*> Form1::HoverGroupOf(const forms::Label& label) {

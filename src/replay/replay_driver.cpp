@@ -159,7 +159,7 @@ const char* ReplayDriver::EndReason(int status) const {
   if (status != 0) return "error";
   if (signalled_) return "signal";
   if (closePending_) return "close";
-  if (Game().KeyEscDown == True || escPressed_) return "esc";  // the round loop saw Esc
+  if (Game().KeyEscDown || escPressed_) return "esc";  // the round loop saw Esc
   return "quit";
 }
 

@@ -74,7 +74,7 @@ void ReplayDriver::OnRoundStart() {
           .Str("map", std::filesystem::path(level.MapPath).filename().string())
           .Int("wall", level.WallTexture)
           .Int("floor", level.FloorTexture)
-          .Int("transparent", level.TransparentGhosts != False ? 1 : 0));
+          .Int("transparent", level.TransparentGhosts ? 1 : 0));
   stats_.residentKbAtRound.push_back(ResidentKb());
   stats_.heapKbAtRound.push_back(HeapInUseKb());
   const plat::FramePtr& scene = Level().SceneFrame;
@@ -116,7 +116,7 @@ void ReplayDriver::OnStep() {
     Log(EventRecord(t, "coin").Int("left", coinsLeft_));
   }
   coinsLeft_ = left;
-  if (form_->Eaten == True) Log(EventRecord(t, "caught").Str("by", form_->EatenBy));
+  if (form_->Eaten) Log(EventRecord(t, "caught").Str("by", form_->EatenBy));
   if (!options_.trace) return;
   const plat::FramePtr& scene = Level().SceneFrame;
   const Vector cam = form_->Engine().CameraFrame()->GetPosition(scene.get());

@@ -20,16 +20,18 @@ struct Case {
 // The four faces of the wall block at cell (ix, iz), in the loader's order.
 std::vector<CollisionRecord> Block(int ix, int iz) {
   const float x0 = 60.0f * ix, z0 = 60.0f * iz;
-  return {
-      {True, 60, x0, z0}, {False, 60, x0, z0}, {True, 60, x0, z0 + 60}, {False, 60, x0 + 60, z0}};
+  return {{kSegmentAlongX, 60, x0, z0},
+          {kSegmentAlongZ, 60, x0, z0},
+          {kSegmentAlongX, 60, x0, z0 + 60},
+          {kSegmentAlongZ, 60, x0 + 60, z0}};
 }
 
 std::vector<CollisionRecord> Reversed(std::vector<CollisionRecord> v) {
   return {v.rbegin(), v.rend()};
 }
 
-const CollisionRecord kFaceZ60{True, 60, 0, 60};   // along x at z = 60, x from 0 to 60
-const CollisionRecord kFaceX60{False, 60, 60, 0};  // along z at x = 60, z from 0 to 60
+const CollisionRecord kFaceZ60{kSegmentAlongX, 60, 0, 60};  // along x at z = 60, x from 0 to 60
+const CollisionRecord kFaceX60{kSegmentAlongZ, 60, 60, 0};  // along z at x = 60, z from 0 to 60
 
 std::vector<Case> Cases() {
   return {
@@ -60,7 +62,7 @@ std::vector<Case> Cases() {
       {"OrderRightFaceFirst", Reversed(Block(0, 1)), {63, 0, 57}, {58, 0, 62}, 65.5f, 62},
       // An inside corner: the first push moves the proposal into the second record's extent.
       {"PushIntoLaterBand",
-       {{True, 60, 0, 60}, {False, 60, 60, 60}},
+       {{kSegmentAlongX, 60, 0, 60}, {kSegmentAlongZ, 60, 60, 60}},
        {52, 0, 66},
        {57, 0, 58},
        54.5f,
@@ -110,10 +112,10 @@ TEST(CollisionTable, WholeCellValuesAreExactInFloat) {
 TEST(CollisionTable, The32768thSegmentOverflows) {
   CollisionTable table;
   for (int i = 0; i < 32767; ++i)
-    table.AddCollision(True, 60, 60.0f * (i % 500), 60.0f * (i / 500));
+    table.AddCollision(kSegmentAlongX, 60, 60.0f * (i % 500), 60.0f * (i / 500));
   EXPECT_EQ(table.CollisionCount(), 32767);
   try {
-    table.AddCollision(False, 60, 0, 0);
+    table.AddCollision(kSegmentAlongZ, 60, 0, 0);
     FAIL() << "no overflow";
   } catch (const OverflowError& e) {
     EXPECT_STREQ(e.what(), "collision table overflow: more than 32767 wall segments");
@@ -127,15 +129,15 @@ TEST(CollisionTable, The32768thSegmentOverflows) {
 
 TEST(CollisionTable, RecordsKeepFieldsAndOrder) {
   CollisionTable table;
-  table.AddCollision(True, 60, 120, 180);
-  table.AddCollision(False, 30.5f, -7, 2);
+  table.AddCollision(kSegmentAlongX, 60, 120, 180);
+  table.AddCollision(kSegmentAlongZ, 30.5f, -7, 2);
   ASSERT_EQ(table.CollisionCount(), 2);
   const auto& r = table.Records();
-  EXPECT_EQ(r[0].AlongX, True);
+  EXPECT_EQ(r[0].AlongX, kSegmentAlongX);
   EXPECT_EQ(r[0].Length, 60);
   EXPECT_EQ(r[0].StartX, 120);
   EXPECT_EQ(r[0].StartZ, 180);
-  EXPECT_EQ(r[1].AlongX, False);
+  EXPECT_EQ(r[1].AlongX, kSegmentAlongZ);
   EXPECT_EQ(r[1].Length, 30.5f);
   EXPECT_EQ(r[1].StartX, -7);
   EXPECT_EQ(r[1].StartZ, 2);
@@ -143,10 +145,10 @@ TEST(CollisionTable, RecordsKeepFieldsAndOrder) {
 
 TEST(CollisionTable, IndexFollowsRecordsAddedAfterAQuery) {
   CollisionTable table;
-  table.AddCollision(True, 60, 0, 60);
+  table.AddCollision(kSegmentAlongX, 60, 0, 60);
   Vector p{30, 0, 57};
   table.CheckCollision({30, 0, 50}, p);  // builds the index
-  table.AddCollision(True, 60, 60, 60);
+  table.AddCollision(kSegmentAlongX, 60, 60, 60);
   p = {90, 0, 57};
   EXPECT_EQ(table.CheckCollision({90, 0, 50}, p), (Vector{90, 0, 54.5f}));
   table.Reset();

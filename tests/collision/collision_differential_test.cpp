@@ -77,7 +77,8 @@ float RandomLength(std::mt19937& rng) {
 }
 
 CollisionRecord RandomRecord(std::mt19937& rng) {
-  static const int16_t kAlong[] = {True, True, False, False, 1, 7, -32768};
+  static const int16_t kAlong[] = {
+      kSegmentAlongX, kSegmentAlongX, kSegmentAlongZ, kSegmentAlongZ, 1, 7, -32768};
   return {kAlong[std::uniform_int_distribution<int>(0, 6)(rng)], RandomLength(rng),
           RandomCoordinate(rng), RandomCoordinate(rng)};
 }

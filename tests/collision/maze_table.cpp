@@ -47,10 +47,10 @@ std::vector<CollisionRecord> MazeRecords(const std::vector<std::string>& rows, s
     for (size_t ix = 0; ix < rows[iz].size(); ++ix) {
       if (rows[iz][ix] != 'X') continue;
       const float x0 = 60.0f * ix, z0 = 60.0f * iz;
-      const CollisionRecord four[] = {{True, 60, x0, z0},
-                                      {False, 60, x0, z0},
-                                      {True, 60, x0, z0 + 60},
-                                      {False, 60, x0 + 60, z0}};
+      const CollisionRecord four[] = {{kSegmentAlongX, 60, x0, z0},
+                                      {kSegmentAlongZ, 60, x0, z0},
+                                      {kSegmentAlongX, 60, x0, z0 + 60},
+                                      {kSegmentAlongZ, 60, x0 + 60, z0}};
       for (const CollisionRecord& r : four) {
         if (out.size() == maxRecords) return out;
         out.push_back(r);
@@ -100,7 +100,7 @@ Proposal NearWallProposal(const std::vector<CollisionRecord>& records, std::mt19
     default:
       break;
   }
-  const bool alongX = r.AlongX == True;
+  const bool alongX = r.AlongX == kSegmentAlongX;
   const float x = alongX ? r.StartX + along : r.StartX + across;
   const float z = alongX ? r.StartZ + across : r.StartZ + along;
   p.newPos = {x, 7.0f, z};

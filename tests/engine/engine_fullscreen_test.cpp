@@ -25,10 +25,10 @@ Steps FullScreenSteps(bool triple) {
 
 TEST_F(EngineTest, FullScreenSetUpFlipsAndIgnoresResize) {
   BDirectx& e = MakeEngine(true);
-  Boolean ok = e.InitFullScreen("", "", 0, 0, 0, False);
+  bool ok = e.InitFullScreen("", "", 0, 0, 0, false);
   if (!ok) GTEST_SKIP() << "no exclusive full screen here: " << testing::PrintToString(log.events);
   EXPECT_EQ(log.events, FullScreenSteps(false));
-  EXPECT_EQ(e.IsFullScreen(), True);
+  EXPECT_TRUE(e.IsFullScreen());
   EXPECT_EQ(e.Direct3DGuid(), "IID_IDirect3DRGBDevice");  // an empty identifier: software
   auto device = e.Device();
   log.Clear();
@@ -38,8 +38,8 @@ TEST_F(EngineTest, FullScreenSetUpFlipsAndIgnoresResize) {
   e.Render();
   EXPECT_EQ(log.events, Steps{"PostRender"});
   // Any windowed set-up leaves full screen.
-  ASSERT_EQ(e.InitWindowed("", "IID_IDirect3DRGBDevice"), True);
-  EXPECT_EQ(e.IsFullScreen(), False);
+  ASSERT_TRUE(e.InitWindowed("", "IID_IDirect3DRGBDevice"));
+  EXPECT_FALSE(e.IsFullScreen());
 }
 
 TEST_F(EngineTest, FullScreenFailuresNameTheirStep) {
@@ -56,9 +56,9 @@ TEST_F(EngineTest, FullScreenFailuresNameTheirStep) {
     SCOPED_TRACE(op);
     BDirectx& e = MakeEngine(true);
     plat::ScopedFailPoint fail(op);
-    EXPECT_EQ(e.InitFullScreen("", "IID_IDirect3DRGBDevice", 0, 0, 0, True), False);
+    EXPECT_FALSE(e.InitFullScreen("", "IID_IDirect3DRGBDevice", 0, 0, 0, true));
     EXPECT_EQ(log.Errors(), Steps{"Error in " + step});
-    EXPECT_EQ(e.IsFullScreen(), False);
+    EXPECT_FALSE(e.IsFullScreen());
     EXPECT_FALSE(e.Device() || e.DDraw());
     log.Clear();
   }

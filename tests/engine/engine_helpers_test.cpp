@@ -85,7 +85,7 @@ bool NearColour(uint32_t a, uint32_t b) {
 TEST_F(EngineTest, SurfaceFromPictureTakesItsOwnSizeWhenAskedForZero) {
   GM_REQUIRE_TESTDATA();
   BDirectx& e = MakeEngine(true, false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   log.Clear();
   std::string file = Bmp("rgb24.bmp");
   plat::Image picture = plat::LoadImageFile(file);
@@ -118,7 +118,7 @@ TEST_F(EngineTest, SurfaceHelpersReportTheirStepWithTheFile) {
   // No display yet: the surface creation fails.
   EXPECT_FALSE(e.CreateDDSFromBMP4(file, 8, 8, 0));
   EXPECT_FALSE(e.CreateDDSFromCDIBFILE4(file, w, h, 0));
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   EXPECT_FALSE(e.CreateDDSFromCDIBFILE4(missing, w, h, 0));
   EXPECT_FALSE(e.CreateDDSFromBMP4(missing, 8, 8, 0));
   EXPECT_EQ(log.Errors(), (Steps{"Error in Creating DirectdrawSurface From Bitmap " + file,
@@ -130,7 +130,7 @@ TEST_F(EngineTest, SurfaceHelpersReportTheirStepWithTheFile) {
 TEST_F(EngineTest, SurfaceFromBitmapFileOrBlank) {
   GM_REQUIRE_TESTDATA();
   BDirectx& e = MakeEngine(true, false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   log.Clear();
   plat::SurfacePtr blank = e.CreateDDSFromBMP4("", 32, 16, 0);
   ASSERT_TRUE(blank);

@@ -16,7 +16,7 @@ TEST_F(EngineTest, RenderBeforeSetUpDoesNothingAndCountsNothing) {
   BDirectx& e = MakeEngine(true, false);
   RenderFrames(e, 50);
   EXPECT_TRUE(log.events.empty());
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   log.Clear();
   fakes.clock.Advance(1000);
   RenderFrames(e, 29);  // had the 50 counted, a rate would have appeared by now
@@ -28,7 +28,7 @@ TEST_F(EngineTest, RenderBeforeSetUpDoesNothingAndCountsNothing) {
 
 TEST_F(EngineTest, FrameRateChangesEveryThirtiethFrame) {
   BDirectx& e = MakeEngine(true, false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   fakes.clock.Advance(1000);
   RenderFrames(e, 30);
   ASSERT_EQ(e.FPS(), 30.0f);
@@ -44,7 +44,7 @@ TEST_F(EngineTest, FrameRateChangesEveryThirtiethFrame) {
 
 TEST_F(EngineTest, ThirtyFramesWithinOneTickKeepTheRateAndRestartTheCount) {
   BDirectx& e = MakeEngine(true, false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   fakes.clock.Advance(500);
   RenderFrames(e, 30);
   ASSERT_EQ(e.FPS(), 60.0f);
@@ -59,7 +59,7 @@ TEST_F(EngineTest, ThirtyFramesWithinOneTickKeepTheRateAndRestartTheCount) {
 
 TEST_F(EngineTest, AFrameThatFailsBeforeItsEndIsNotCounted) {
   BDirectx& e = MakeEngine(true, false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   fakes.clock.Advance(1000);
   RenderFrames(e, 30);
   ASSERT_EQ(e.FPS(), 30.0f);
@@ -91,7 +91,7 @@ bool Near(uint32_t a, uint32_t b) {
 TEST_F(EngineTest, TheBackBufferLandsOnThePictureBoxRectangle) {
   Box().bounds = {20, 10, 100, 80};
   BDirectx& e = MakeEngine(true, false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   EXPECT_EQ(e.BackBuffer()->GetSurfaceDesc().width, 100);
   e.SceneFrame()->SetSceneBackground(0xFF0000);
   bool overlaid = false;
@@ -112,7 +112,7 @@ TEST_F(EngineTest, ResizeGivesNewObjectsWithEverySavedSetting) {
   for (bool hardware : {true, false}) {
     SCOPED_TRACE(hardware ? "hardware first" : "software only");
     BDirectx& e = MakeEngine(true, hardware);
-    ASSERT_EQ(e.StartWindowed(), True);
+    ASSERT_TRUE(e.StartWindowed());
     plat::Device& d = *e.Device();
     d.SetDither(1);
     d.SetName("walls");
@@ -173,7 +173,7 @@ TEST_F(EngineTest, ResizeBeforeSetUpChangesNothing) {
 
 TEST_F(EngineTest, ResizeThatCannotRebuildLeavesTheEngineReleased) {
   BDirectx& e = MakeEngine(true, false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   log.Clear();
   {
     plat::ScopedFailPoint fail("DirectDrawCreate");

@@ -16,9 +16,9 @@ Steps Concat(Steps a, const Steps& b) {
 
 TEST_F(EngineTest, ConstructionBuildsTheSceneAndNoDisplay) {
   BDirectx fresh(&log);
-  EXPECT_EQ(fresh.UseBackBuffer(), False);
-  EXPECT_EQ(fresh.Use3DHardware(), True);
-  EXPECT_EQ(fresh.IsFullScreen(), False);
+  EXPECT_FALSE(fresh.UseBackBuffer());
+  EXPECT_TRUE(fresh.Use3DHardware());
+  EXPECT_FALSE(fresh.IsFullScreen());
   EXPECT_EQ(fresh.FPS(), 0.0f);
   EXPECT_TRUE(log.events.empty());
   ASSERT_TRUE(fresh.D3DRM() && fresh.SceneFrame() && fresh.CameraFrame() && fresh.DirLightFrame() &&
@@ -55,7 +55,7 @@ TEST_F(EngineTest, SceneFailureAtConstructionRaisesDirecXNotInstalled) {
 
 TEST_F(EngineTest, SoftwareSetUpWithBackBufferAnnouncesEveryStep) {
   BDirectx& e = MakeEngine(true);
-  ASSERT_EQ(e.InitWindowed("", "IID_IDirect3DRGBDevice"), True);
+  ASSERT_TRUE(e.InitWindowed("", "IID_IDirect3DRGBDevice"));
   EXPECT_EQ(log.events,
             Concat(WindowedSteps(), {"Attemt4: " + kBackBufferStep, "Attemt4: " + kDeviceStep}));
   EXPECT_EQ(e.Direct3DGuid(), "IID_IDirect3DRGBDevice");
@@ -72,7 +72,7 @@ TEST_F(EngineTest, SoftwareSetUpWithBackBufferAnnouncesEveryStep) {
 
 TEST_F(EngineTest, StartWindowedTriesHardwareFirstThenSoftware) {
   BDirectx& e = MakeEngine(true);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   Steps hardwareFails =
       Concat(WindowedSteps(), {"Attemt4: " + kBackBufferStep, "Error4: Error in " + kBackBufferStep,
                                "Error4: Error in " + kBackBufferStep});
@@ -91,7 +91,7 @@ TEST_F(EngineTest, StartWindowedTriesHardwareFirstThenSoftware) {
 
 TEST_F(EngineTest, WithoutBackBufferTheDeviceDrawsIntoTheWindow) {
   BDirectx& e = MakeEngine(false);
-  ASSERT_EQ(e.StartWindowed(), True);
+  ASSERT_TRUE(e.StartWindowed());
   Steps steps = Concat(WindowedSteps(), {"Attemt4: " + kClipperDeviceStep});
   if (plat::IsSoftwareRenderer()) {
     // The platform offers no hardware device at all under a software renderer.
@@ -139,7 +139,7 @@ TEST_F(EngineTest, EachSetUpFailureReportsTheStepBegunLast) {
     BDirectx& e = MakeEngine(c.backBuffer);
     log.Clear();
     plat::ScopedFailPoint fail(c.operation, c.afterCalls);
-    EXPECT_EQ(e.InitWindowed("", "IID_IDirect3DRGBDevice"), False);
+    EXPECT_FALSE(e.InitWindowed("", "IID_IDirect3DRGBDevice"));
     EXPECT_EQ(log.Errors(), c.errors);
     EXPECT_FALSE(e.DDraw() || e.Device() || e.Viewport() || e.BackBuffer());
     log.Clear();
@@ -152,23 +152,23 @@ TEST_F(EngineTest, AFailedSetUpLeavesTheEngineReadyForAnother) {
   BDirectx& e = MakeEngine(true);
   {
     plat::ScopedFailPoint fail("CreateDeviceFromSurface");
-    EXPECT_EQ(e.StartWindowed(), False);
+    EXPECT_FALSE(e.StartWindowed());
   }
   log.Clear();
-  EXPECT_EQ(e.InitWindowed("", "IID_IDirect3DRGBDevice"), True);
+  EXPECT_TRUE(e.InitWindowed("", "IID_IDirect3DRGBDevice"));
   EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(EngineTest, SoftwareOnlyAndEmptyIdentifierUseTheSoftwareDevice) {
   BDirectx& e = MakeEngine(true, false);
-  EXPECT_EQ(e.Use3DHardware(), False);
-  ASSERT_EQ(e.InitWindowed("", "IID_IDirect3DHALDevice"), True);
+  EXPECT_FALSE(e.Use3DHardware());
+  ASSERT_TRUE(e.InitWindowed("", "IID_IDirect3DHALDevice"));
   EXPECT_EQ(e.Direct3DGuid(), "IID_IDirect3DRGBDevice");
   EXPECT_TRUE(log.Errors().empty());  // system memory: no refusal even under llvmpipe
   EXPECT_EQ(e.BackBuffer()->GetSurfaceDesc().caps & 0x4800, 0x800);
 
-  e.Use3DHardware(True);
-  ASSERT_EQ(e.InitWindowed("", ""), True);
+  e.Use3DHardware(true);
+  ASSERT_TRUE(e.InitWindowed("", ""));
   EXPECT_EQ(e.Direct3DGuid(), "IID_IDirect3DRGBDevice");
 }
 
@@ -176,13 +176,13 @@ TEST_F(EngineTest, HardwareIdentifierInAnyCaseAsksForVideoMemory) {
   for (const char* guid : {"IID_IDirect3DHALDevice", "iid_idirect3dhaldevice"}) {
     SCOPED_TRACE(guid);
     BDirectx& e = MakeEngine(true);
-    Boolean ok = e.InitWindowed("", guid);
+    bool ok = e.InitWindowed("", guid);
     EXPECT_EQ(e.Direct3DGuid(), guid);
     if (plat::IsSoftwareRenderer()) {
-      EXPECT_EQ(ok, False);
+      EXPECT_FALSE(ok);
       EXPECT_EQ(log.Errors(), Steps(2, "Error in " + kBackBufferStep));
     } else {
-      ASSERT_EQ(ok, True);
+      ASSERT_TRUE(ok);
       EXPECT_EQ(e.BackBuffer()->GetSurfaceDesc().caps & 0x4800, 0x4000);
     }
   }
@@ -214,17 +214,17 @@ TEST_F(EngineTest, SceneObjectsSurviveEverySetUp) {
 
 TEST_F(EngineTest, SwitchesTakeEffectAtTheNextSetUp) {
   BDirectx& e = MakeEngine(false);
-  ASSERT_EQ(e.InitWindowed("", "IID_IDirect3DRGBDevice"), True);
-  e.UseBackBuffer(True);
+  ASSERT_TRUE(e.InitWindowed("", "IID_IDirect3DRGBDevice"));
+  e.UseBackBuffer(true);
   EXPECT_FALSE(e.BackBuffer());
-  ASSERT_EQ(e.InitWindowed("", "IID_IDirect3DRGBDevice"), True);
+  ASSERT_TRUE(e.InitWindowed("", "IID_IDirect3DRGBDevice"));
   EXPECT_TRUE(e.BackBuffer());
 }
 
 TEST_F(EngineTest, WithoutAWindowHandleTheSetUpFailsCleanly) {
   BDirectx& e = MakeEngine(true);
   e.hWnd(0);
-  EXPECT_EQ(e.StartWindowed(), False);
+  EXPECT_FALSE(e.StartWindowed());
   EXPECT_FALSE(log.Errors().empty());
   EXPECT_FALSE(e.Device());
 }
@@ -232,9 +232,9 @@ TEST_F(EngineTest, WithoutAWindowHandleTheSetUpFailsCleanly) {
 TEST_F(EngineTest, WithoutAnEventSinkFailuresAreSilent) {
   BDirectx e(nullptr);
   e.hWnd(Hwnd());
-  e.UseBackBuffer(True);
+  e.UseBackBuffer(true);
   plat::ScopedFailPoint fail("CreateViewport");
-  EXPECT_EQ(e.StartWindowed(), False);
+  EXPECT_FALSE(e.StartWindowed());
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ class EngineTest : public ::testing::Test {
     log.Clear();
     engine = std::make_unique<BDirectx>(&log);
     engine->hWnd(box_->hWnd());
-    engine->UseBackBuffer(ToBoolean(backBuffer));
-    engine->Use3DHardware(ToBoolean(hardware));
+    engine->UseBackBuffer(backBuffer);
+    engine->Use3DHardware(hardware);
     return *engine;
   }
   static int32_t Hwnd() { return box_->hWnd(); }

@@ -43,7 +43,7 @@ TEST(FullGame, SplashLastsTenSecondsAndResizesOnlyTheRenderSurface) {
     EXPECT_EQ(Level().MapPath, run.app.Path() + "/Maps/Map1.mzr");
     EXPECT_EQ(Level().WallTexture, 2);
     EXPECT_EQ(Level().FloorTexture, 3);
-    EXPECT_EQ(Level().TransparentGhosts, True);
+    EXPECT_TRUE(Level().TransparentGhosts);
     EXPECT_TRUE(f.Label1.visible);
     EXPECT_FALSE(f.Picture1.visible);
     f.Window().InjectClose();  // closing with no map loaded ends the game normally
@@ -161,7 +161,7 @@ TEST(FullGame, FirstPassStepsAndTheOverlayCountsCoinsAtItsPlace) {
   std::vector<uint32_t> frame;
   int W = 0, H = 0;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True) return;
+    if (!Game().GameRunning) return;
     ++pass;
     if (pass == 1) {
       // The first pass took a step: Up was held from the round start on.
@@ -198,7 +198,7 @@ TEST(FullGame, StartFrameShowsWallsFloorAndSky) {
   run.mapPath = run.app.WriteMap("example.mzr", map);
   std::vector<uint32_t> frame;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True || !frame.empty()) return;
+    if (!Game().GameRunning || !frame.empty()) return;
     if (run.turns % 3 == 0) {
       frame = f.Window().ReadPixels();
       f.Window().InjectKey(plat::vk::Escape, true);
@@ -225,14 +225,14 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
   int16_t segments = 0;
   uintptr_t firstDepth = 0;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True) return;
+    if (!Game().GameRunning) return;
     const plat::Frame* scene = f.Engine().SceneFrame().get();
     switch (phase) {
       case Live:
         segments = CollisionCount();
         // A ghost reaches the player; the spin follows while coins are left.
         Level().GhostFrames[1]->SetPosition(scene, 95, 2, 95);
-        if (f.Eaten == True) {
+        if (f.Eaten) {
           EXPECT_FALSE(f.enemytimer.Enabled());
           EXPECT_EQ(f.EatenBy, "Red Ghost");
           run.fakes.keys.Press(plat::vk::Space);
@@ -240,7 +240,7 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
         }
         break;
       case Caught:
-        if (f.Playing == True) {  // the new round has begun
+        if (f.Playing) {  // the new round has begun
           run.fakes.keys.Release(plat::vk::Space);
           ++restarts;
           // Every round runs at the same stack depth: a restart unwinds the old round.
@@ -248,7 +248,7 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
           const auto depth = reinterpret_cast<uintptr_t>(&here);
           if (restarts == 1) firstDepth = depth;
           EXPECT_EQ(depth, firstDepth);
-          EXPECT_EQ(f.Eaten, False);
+          EXPECT_FALSE(f.Eaten);
           EXPECT_EQ(Level().CoinsLeft, 2);
           EXPECT_EQ(Level().CoinCount, 2);
           EXPECT_EQ(f.EatenBy, restarts == 1 ? "Red Ghost" : "Yellow Ghost") << restarts;  // kept
@@ -261,14 +261,14 @@ TEST(FullGame, CaughtThenSpaceRestartsTheRoundOnTheSameMaze) {
       case Restarted:
         if (restarts < 20) {  // many restarts unwind instead of nesting
           Level().GhostFrames[0]->SetPosition(scene, 90, 2, 90);
-          if (f.Eaten == True) {
+          if (f.Eaten) {
             run.fakes.keys.Press(plat::vk::Space);
             phase = Caught;
           }
         } else {
           // Esc on the end screen ends the game.
           Level().GhostFrames[0]->SetPosition(scene, 90, 2, 90);
-          if (f.Eaten == True) {
+          if (f.Eaten) {
             f.Window().InjectKey(plat::vk::Escape, true);
             phase = Done;
           }
@@ -289,12 +289,12 @@ TEST(FullGame, AfterTheLastCoinGhostsMoveButCannotCatch) {
   int afterComplete = 0;
   Vector ghostBefore;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True) return;
+    if (!Game().GameRunning) return;
     plat::Frame& camera = *f.Engine().CameraFrame();
     const plat::Frame* scene = f.Engine().SceneFrame().get();
     if (Level().CoinsLeft == 2) camera.SetPosition(scene, 90, 25, 150);
     if (Level().CoinsLeft == 1) camera.SetPosition(scene, 90, 25, 210);
-    if (Level().CoinsLeft == 0 && f.Playing == False) {
+    if (Level().CoinsLeft == 0 && !f.Playing) {
       ++afterComplete;
       plat::Frame& ghost = *Level().GhostFrames[0];
       if (afterComplete == 1) {
@@ -302,7 +302,7 @@ TEST(FullGame, AfterTheLastCoinGhostsMoveButCannotCatch) {
         ghostBefore = ghost.GetPosition(scene);
       }
       if (afterComplete == 40) {
-        EXPECT_EQ(f.Eaten, False);
+        EXPECT_FALSE(f.Eaten);
         EXPECT_TRUE(f.enemytimer.Enabled());
         EXPECT_NE(ghost.GetPosition(scene), ghostBefore);  // it went on stepping
         f.Window().InjectKey(plat::vk::Escape, true);
@@ -333,7 +333,7 @@ TEST(FullGame, ResizedRoundDrawsBothEndScreensAtTheNewSize) {
   std::vector<uint32_t> live, ended;
   int W = 0, H = 0, sinceResize = 0;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True) return;
+    if (!Game().GameRunning) return;
     plat::Frame& camera = *f.Engine().CameraFrame();
     const plat::Frame* scene = f.Engine().SceneFrame().get();
     if (f.Window().ClientWidth() != 1024) {
@@ -352,7 +352,7 @@ TEST(FullGame, ResizedRoundDrawsBothEndScreensAtTheNewSize) {
       camera.SetPosition(scene, 90, 25, 210);
       Level().GhostFrames[3]->SetPosition(scene, 90, 2, 210);
     }
-    if (Level().CoinsLeft == 0 && f.Eaten == True && f.Playing == False && ended.empty()) {
+    if (Level().CoinsLeft == 0 && f.Eaten && !f.Playing && ended.empty()) {
       ended = f.Window().ReadPixels();
       f.Window().InjectKey(plat::vk::Escape, true);
     }
@@ -384,7 +384,7 @@ TEST(FullGame, LiveCounterSurvivesAResize) {
   std::vector<uint32_t> live;
   int W = 0, sinceResize = 0;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True) return;
+    if (!Game().GameRunning) return;
     if (f.Window().ClientWidth() != 1024) {
       f.Window().SetClientSize(1024, 768);
       return;

@@ -33,9 +33,9 @@ TEST(HugeMap, MoreCoinsThanSixteenBitsPlayCatchAndRestart) {
   int steps = 0, restarts = 0;
   size_t sceneChildren = 0;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True) return;
+    if (!Game().GameRunning) return;
     const plat::Frame* scene = f.Engine().SceneFrame().get();
-    if (f.Playing == True && f.Eaten == False) {
+    if (f.Playing && !f.Eaten) {
       EXPECT_EQ(Level().CoinCount, kCoins);
       if (restarts == 0 && ++steps == 3) {
         // The first steps took the start cell's coin; now a ghost reaches the player.
@@ -50,7 +50,7 @@ TEST(HugeMap, MoreCoinsThanSixteenBitsPlayCatchAndRestart) {
         EXPECT_EQ(f.Engine().SceneFrame()->Children().size(), sceneChildren);
         f.Window().InjectKey(plat::vk::Escape, true);
       }
-    } else if (f.Eaten == True && restarts == 0) {
+    } else if (f.Eaten && restarts == 0) {
       run.fakes.keys.Press(plat::vk::Space);
       restarts = 1;
     }

@@ -24,7 +24,7 @@ class SteeringTest : public ::testing::Test {
     level.WallTexture = 2;
     level.FloorTexture = 3;
     level.TextureTiling = 1;
-    level.TransparentGhosts = True;
+    level.TransparentGhosts = true;
     GameState& game = Game();
     game.DingSound = ding;
     game.EatenSound = eaten;
@@ -65,9 +65,9 @@ TEST_F(SteeringTest, RoundStartsAtTheStartCellCentreLookingAlongX) {
   plat::Vec3 dir, up;
   Camera().GetOrientation(Scene(), dir, up);
   EXPECT_NEAR(dir.x, 1, 1e-6);
-  EXPECT_EQ(Game().GameRunning, True);
-  EXPECT_EQ(form->Playing, True);
-  EXPECT_EQ(form->Eaten, False);
+  EXPECT_TRUE(Game().GameRunning);
+  EXPECT_TRUE(form->Playing);
+  EXPECT_FALSE(form->Eaten);
   EXPECT_TRUE(form->enemytimer.Enabled());
 }
 
@@ -154,8 +154,8 @@ TEST_F(SteeringTest, TouchBoxesAreStrictAndIgnoreHeight) {
       EXPECT_EQ(Level().CoinsLeft, c.touches ? left - 1 : left);
       EXPECT_EQ(Level().CoinFrames[1]->GetVisualCount(), c.touches ? 0 : 1);
     } else {
-      EXPECT_EQ(form->Eaten, c.touches ? True : False);
-      EXPECT_EQ(form->Playing, c.touches ? False : True);
+      EXPECT_EQ(form->Eaten, c.touches);
+      EXPECT_EQ(form->Playing, !c.touches);
       EXPECT_EQ(form->enemytimer.Enabled(), !c.touches);
       if (c.touches) {
         EXPECT_EQ(form->EatenBy, "Yellow Ghost");
@@ -181,7 +181,7 @@ TEST_F(SteeringTest, EveryCoinTakenDingsAndTheLastOneCompletes) {
   EXPECT_EQ(ding->plays, 9);
   EXPECT_EQ(complete->plays, 1);
   EXPECT_EQ(Level().CoinsLeft, 0);
-  EXPECT_EQ(form->Eaten, True);
+  EXPECT_TRUE(form->Eaten);
   EXPECT_EQ(eaten->plays, 1);
   EXPECT_EQ(form->EatenBy, "Cyan Ghost");
 }

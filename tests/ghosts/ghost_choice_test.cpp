@@ -97,14 +97,14 @@ TEST_F(ChoiceFixture, TargetsStayInsideTheGridAndOnOpenCells) {
     GhostWorld w(c.rows);
     w.Spawn(0, 0, 0);
     w.frames[0]->SetPosition(w.root.get(), 60.0f * c.ix + 25.5f, 2, 60.0f * c.iz + 25.5f);
-    for (int i = 1; i < 4; ++i) w.state.EnemyActive[i] = False;
+    for (int i = 1; i < 4; ++i) w.state.EnemyActive[i] = false;
     // Eleven draws of the same direction: it stands whether open or not.
     ScriptedRandom random(std::deque<float>(11, For(c.direction)));
     Use(random);
     ChooseTargets(w.state, w.board, w.Scene());
     EXPECT_EQ(w.state.EnemyTargetX[0], c.targetX);
     EXPECT_EQ(w.state.EnemyTargetZ[0], c.targetZ);
-    EXPECT_EQ(w.state.EnemyArrived[0], False);
+    EXPECT_FALSE(w.state.EnemyArrived[0]);
     EXPECT_FALSE(w.outsideAsked);
   }
 }
@@ -112,8 +112,8 @@ TEST_F(ChoiceFixture, TargetsStayInsideTheGridAndOnOpenCells) {
 TEST_F(ChoiceFixture, OnlyActiveArrivedGhostsChooseAndCoinsSpinFiveDegreesPerTick) {
   GhostWorld w({"OOO", "OOO"});
   for (int i = 0; i < 4; ++i) w.Spawn(i, 0, 0);
-  w.state.EnemyActive[1] = False;
-  w.state.EnemyArrived[2] = False;  // already on its way: keeps its target
+  w.state.EnemyActive[1] = false;
+  w.state.EnemyArrived[2] = false;  // already on its way: keeps its target
   w.state.EnemyTargetX[2] = 1;
   w.state.EnemyTargetZ[2] = 2;
   ScriptedRandom random({});
@@ -121,7 +121,7 @@ TEST_F(ChoiceFixture, OnlyActiveArrivedGhostsChooseAndCoinsSpinFiveDegreesPerTic
   std::vector<plat::FramePtr> coins = {nullptr, plat::Frame::Create(w.root)};
   coins[1]->SetPosition(w.root.get(), 90, 10, 90);
   for (int t = 0; t < 72; ++t) EnemyTick(w.state, w.board, w.Scene(), coins, 1);
-  EXPECT_EQ(w.state.EnemyArrived[1], True);  // never chose
+  EXPECT_TRUE(w.state.EnemyArrived[1]);  // never chose
   EXPECT_EQ(w.state.EnemyTargetX[2], 1);
   EXPECT_EQ(w.state.EnemyTargetZ[2], 2);
   // 72 spins of 5 degrees are one whole turn.

@@ -23,7 +23,7 @@ Walk WalkToTarget(GhostWorld& w, int i, int maxTicks = 200) {
   Walk walk;
   for (; walk.ticks < maxTicks; ++walk.ticks) {
     MoveEnemies(w.state, w.Scene());
-    if (w.state.EnemyArrived[i] == True) break;
+    if (w.state.EnemyArrived[i]) break;
     walk.letters += w.state.EnemyDir[i];
   }
   walk.rest = w.Pos(i);
@@ -54,7 +54,7 @@ TEST(GhostPaths, FromTheStartCornerInCaseOrder) {
     SCOPED_TRACE(c.name);
     GhostWorld w({"XXXXX", "XOOOX", "XXXXX"});
     w.Spawn(0, 1, 2);
-    w.state.EnemyArrived[0] = False;
+    w.state.EnemyArrived[0] = false;
     w.state.EnemyTargetX[0] = static_cast<int16_t>(1 + c.targetDx);
     w.state.EnemyTargetZ[0] = static_cast<int16_t>(2 + c.targetDz);
     const Walk walk = WalkToTarget(w, 0);
@@ -87,7 +87,7 @@ TEST(GhostPaths, DeadEndIsLeftByItsOnlyOpenSideIn41Ticks) {
   w.Tick();  // chooses (1, 2): the only open neighbour, whatever the draws
   EXPECT_EQ(w.state.EnemyTargetZ[0], 2);
   int moving = 1;
-  while (w.state.EnemyArrived[0] != True && moving < 100) {
+  while (!w.state.EnemyArrived[0] && moving < 100) {
     w.Tick();
     ++moving;
   }
@@ -113,7 +113,7 @@ TEST(GhostPaths, AReversalTurnsTheBodyByPi) {
   w.Spawn(0, 1, 1);
   w.frames[0]->SetPosition(w.root.get(), 85.5f, 2, 85.5f);
   w.state.EnemyDir[0] = "O";
-  w.state.EnemyArrived[0] = False;
+  w.state.EnemyArrived[0] = false;
   w.state.EnemyTargetX[0] = 1;
   w.state.EnemyTargetZ[0] = 2;
   MoveEnemies(w.state, w.Scene());  // still "O": no turn

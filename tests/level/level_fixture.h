@@ -23,7 +23,7 @@ class LevelTest : public ::testing::Test {
     level.CellSize = 60;
     level.WallTexture = 2;
     level.FloorTexture = 3;
-    level.TransparentGhosts = True;
+    level.TransparentGhosts = true;
     level.TextureTiling = 1;
   }
   ~LevelTest() override {

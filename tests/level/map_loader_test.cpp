@@ -67,8 +67,10 @@ TEST_F(LoaderTest, ExampleMapBuildsBlocksSquaresSegmentsAndCoins) {
 
   // Segments of the block at (0, 1), faces 1 to 4.
   const auto& r = CollisionRecords();
-  const CollisionRecord expected[4] = {
-      {True, 60, 0, 60}, {False, 60, 0, 60}, {True, 60, 0, 120}, {False, 60, 60, 60}};
+  const CollisionRecord expected[4] = {{kSegmentAlongX, 60, 0, 60},
+                                       {kSegmentAlongZ, 60, 0, 60},
+                                       {kSegmentAlongX, 60, 0, 120},
+                                       {kSegmentAlongZ, 60, 60, 60}};
   for (int f = 0; f < 4; ++f) {
     EXPECT_EQ(r[4 + f].AlongX, expected[f].AlongX) << f;
     EXPECT_EQ(r[4 + f].StartX, expected[f].StartX) << f;

@@ -82,7 +82,7 @@ TEST_F(PiecesTest, GhostsTakeSlotColoursOnBodyFacesOnlyAndStandScaledAndTurned) 
   LevelState& level = Level();
   level.GhostStartX = {1, 1, 3, 3};
   level.GhostStartZ = {2, 4, 2, 4};
-  for (Boolean transparent : {True, False}) {
+  for (bool transparent : {true, false}) {
     SCOPED_TRACE(transparent);
     level.TransparentGhosts = transparent;
     GhostState ghosts;
@@ -97,16 +97,16 @@ TEST_F(PiecesTest, GhostsTakeSlotColoursOnBodyFacesOnlyAndStandScaledAndTurned) 
       // "Body.bmp" is not "body.bmp": the file's own colour stays.
       EXPECT_NEAR(mesh.GetFace(1)->GetColor().b, 0.4f, 1e-6) << g;
       const plat::Frame& frame = *level.GhostFrames[g];
-      EXPECT_EQ(frame.HasAlphaOverride(), transparent == True);
-      if (transparent == True) {
+      EXPECT_EQ(frame.HasAlphaOverride(), transparent);
+      if (transparent) {
         EXPECT_FLOAT_EQ(frame.OverrideAlpha(), 0.6f);
       }
       // Scale 0.7 and a quarter turn before it: a positive turn about +y takes +x toward -z.
       const plat::Vec3 x = frame.GetLocalTransform().TransformDirection({1, 0, 0});
       EXPECT_NEAR(x.x, 0, 1e-6);
       EXPECT_NEAR(x.z, -0.7, 1e-6);
-      EXPECT_EQ(ghosts.EnemyActive[g], True);
-      EXPECT_EQ(ghosts.EnemyArrived[g], True);
+      EXPECT_TRUE(ghosts.EnemyActive[g]);
+      EXPECT_TRUE(ghosts.EnemyArrived[g]);
       EXPECT_EQ(ghosts.EnemyDir[g], "N");
     }
     EXPECT_EQ(level.GhostFrames[0]->GetPosition(level.SceneFrame.get()), (Vector{60, 2, 120}));

@@ -49,7 +49,7 @@ class MenuTest : public ::testing::Test {
     LevelState& level = Level();
     level.WallTexture = 2;
     level.FloorTexture = 3;
-    level.TransparentGhosts = True;
+    level.TransparentGhosts = true;
     level.TextureTiling = 1;
     level.MapPath = app.Path() + "/Maps/Map1.mzr";
   }

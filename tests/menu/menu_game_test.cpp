@@ -48,10 +48,10 @@ TEST(MenuGame, UncheckingTransparentGhostsBeforePlayBuildsOpaqueGhosts) {
   };
   bool checked = false;
   game.run.onTurn = [&](frmMain& f) {
-    if (checked || f.Playing != True) return;
+    if (checked || !f.Playing) return;
     checked = true;
     const LevelState& level = Level();
-    EXPECT_EQ(level.TransparentGhosts, False);
+    EXPECT_FALSE(level.TransparentGhosts);
     EXPECT_EQ(level.WallTexture, 3);
     EXPECT_EQ(level.MapPath, game.run.app.Path() + "/Maps/Map1.mzr");
     for (int g = 0; g < kGhostCount; ++g) {

@@ -85,7 +85,7 @@ TEST_F(MenuKeysTest, TheSelectScreenIsWalkedRowByRowSkippingHiddenArrows) {
   // resets on leave: Back stays red.
   Key(plat::vk::Space);
   EXPECT_EQ(f.Check1.value, 0);
-  EXPECT_EQ(Level().TransparentGhosts, False);
+  EXPECT_FALSE(Level().TransparentGhosts);
   EXPECT_EQ(f.Label7.foreColor, Form1::kHoverColor);
 
   // The next map twice: its arrow hides at the last map and stays red there, and the next key

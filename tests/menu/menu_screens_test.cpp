@@ -109,10 +109,10 @@ TEST_F(MenuTest, TheCheckBoxSetsTransparentGhostsBothWays) {
   Click(f.Label6);
   Click(f.Check1);
   EXPECT_EQ(f.Check1.value, 0);
-  EXPECT_EQ(Level().TransparentGhosts, False);
+  EXPECT_FALSE(Level().TransparentGhosts);
   Click(f.Check1);
   EXPECT_EQ(f.Check1.value, 1);
-  EXPECT_EQ(Level().TransparentGhosts, True);
+  EXPECT_TRUE(Level().TransparentGhosts);
 }
 
 TEST_F(MenuTest, MissingOrDamagedArtGivesPlainStandIns) {

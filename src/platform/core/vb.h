@@ -1,5 +1,5 @@
-// Value conventions shared by the whole game: 16-bit Booleans, three-float vectors,
-// 16-bit integer arithmetic that fails on overflow, and round-half-to-even.
+// Value conventions shared by the whole game: three-float vectors, 16-bit integer arithmetic that
+// fails on overflow, and round-half-to-even.
 #pragma once
 
 #include <cmath>
@@ -9,14 +9,6 @@
 #include "platform/core/error.h"
 
 namespace gm {
-
-// Booleans are 16-bit integers: True is -1, False is 0. Tests compare with these exact values.
-using Boolean = int16_t;
-inline constexpr Boolean True = -1;
-inline constexpr Boolean False = 0;
-inline constexpr Boolean ToBoolean(bool b) {
-  return b ? True : False;
-}
 
 // A position or direction in scene units, y pointing up.
 struct Vector {

@@ -1,5 +1,6 @@
 // Display surfaces: video memory only on hardware, stretched copies onto the window, a back
 // buffer drawn in the window, surface descriptions, failure injection and bad requests.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,35 @@ TEST(DdrawSurface, AWindowSizedBackBufferIsDrawnInTheWindowUntilItIsReadBack) {
   EXPECT_TRUE(Near(back[10 * 64 + 5], 0x00FF00));
   EXPECT_TRUE(Near(back[40 * 64 + 5], 0xFF0000));
   EXPECT_GT(yellowIn(back), 5);
+}
+
+// The player's desktop full screen belongs to the window: a display object's normal level (every
+// windowed set-up, so every resize of the game) leaves it on, and the exclusive mode gives the
+// window back as it found it. The normal level once switched the window straight back.
+TEST(DdrawSurface, TheNormalLevelLeavesTheWindowsFullScreenAsTheWindowChoseIt) {
+  Display d(64, 48);
+  SDL_Window* native = d.window->NativeWindow();
+  auto desktopFullScreen = [native] {
+    return (SDL_GetWindowFlags(native) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  d.window->SetFullScreen(true);
+  ASSERT_TRUE(desktopFullScreen());
+  for (int pass = 0; pass < 2; ++pass) {
+    DirectDrawPtr next = DirectDrawCreate("");
+    next->SetCooperativeLevel(d.hwnd, dd::SCL_NORMAL);
+    EXPECT_TRUE(desktopFullScreen()) << "a windowed set-up on a full-screen window";
+    next->RestoreDisplayMode();
+    next->SetCooperativeLevel(0, dd::SCL_NORMAL);
+    EXPECT_TRUE(desktopFullScreen()) << "leaving a windowed set-up";
+  }
+  d.window->SetFullScreen(false);
+  ASSERT_FALSE(desktopFullScreen());
+  DirectDrawPtr exclusive = DirectDrawCreate("");
+  exclusive->SetCooperativeLevel(d.hwnd, dd::SCL_FULLSCREEN | dd::SCL_EXCLUSIVE);
+  EXPECT_TRUE(desktopFullScreen()) << "the exclusive mode covers the display";
+  exclusive->SetCooperativeLevel(0, dd::SCL_NORMAL);
+  EXPECT_FALSE(desktopFullScreen()) << "and gives back the window it found";
 }
 
 TEST(DdrawSurface, DescriptionsAndBadRequests) {

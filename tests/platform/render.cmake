@@ -4,4 +4,4 @@ gm_add_test(render_test
           render_node_map_test.cpp
           ddraw_surface_test.cpp
   LIBS gm_platform_render gm_platform_ddraw gm_platform_dx gm_platform_gdi gm_platform_image
-       gm_platform_forms gm_platform_scene gm_platform_services)
+       gm_platform_forms gm_platform_scene gm_platform_services PkgConfig::SDL2)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/core/ascii.h"
@@ -39,25 +40,25 @@ class DirectDrawImpl : public DirectDraw {
   void SetCooperativeLevel(int32_t hwnd, int32_t flags) override {
     CheckFailPoint("SetCooperativeLevel");
     // Window 0 at the normal level is how the engine leaves full screen before a new windowed
-    // set-up: it names no window, so the current one (if any) just goes back to windowed.
+    // set-up: it names no window, so the current one (if any) just leaves the exclusive mode.
     if (hwnd == 0 && !(flags & dd::SCL_FULLSCREEN)) {
-      if (window_)
-        if (SDL_Window* w = window_->Window()) SDL_SetWindowFullscreen(w, 0);
+      LeaveExclusive();
       flags_ = flags;
       return;
     }
-    window_ = GLWindowForHandle(hwnd);
+    GLWindowPtr next = GLWindowForHandle(hwnd);
+    if (next != window_) LeaveExclusive();
+    window_ = std::move(next);
     flags_ = flags;
-    if (SDL_Window* w = window_->Window()) {
-      bool full = (flags & dd::SCL_FULLSCREEN) != 0;
-      SDL_SetWindowFullscreen(w, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    }
+    if (flags & dd::SCL_FULLSCREEN)
+      EnterExclusive(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    else
+      LeaveExclusive();
   }
 
   void RestoreDisplayMode() override {
     CheckFailPoint("RestoreDisplayMode");
-    if (window_)
-      if (SDL_Window* w = window_->Window()) SDL_SetWindowFullscreen(w, 0);
+    LeaveExclusive();
   }
 
   void SetDisplayMode(int32_t w, int32_t h, int32_t bpp, int32_t refresh, int32_t) override {
@@ -72,8 +73,7 @@ class DirectDrawImpl : public DirectDraw {
     mode.h = h;
     mode.refresh_rate = refresh;
     SDL_Window* win = window_->Window();
-    if (!win || SDL_SetWindowDisplayMode(win, &mode) != 0 ||
-        SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN) != 0)
+    if (!win || SDL_SetWindowDisplayMode(win, &mode) != 0 || !EnterExclusive(SDL_WINDOW_FULLSCREEN))
       throw Error(std::string("SetDisplayMode: ") + SDL_GetError());
   }
 
@@ -125,6 +125,24 @@ class DirectDrawImpl : public DirectDraw {
   }
 
  private:
+  // The exclusive mode is this object's own: it takes the window to full screen and, on leaving,
+  // gives the window back the full-screen state it had before. A windowed set-up therefore
+  // leaves a window the player made desktop full screen as it is (the windowed engine draws
+  // into whatever size the window has).
+  bool EnterExclusive(Uint32 mode) {
+    SDL_Window* w = window_ ? window_->Window() : nullptr;
+    if (!w) return false;
+    if (!stateBeforeExclusive_)
+      stateBeforeExclusive_ = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_SetWindowFullscreen(w, mode) == 0;
+  }
+  void LeaveExclusive() {
+    if (!stateBeforeExclusive_) return;
+    const Uint32 before = *stateBeforeExclusive_;
+    stateBeforeExclusive_.reset();
+    if (SDL_Window* w = window_ ? window_->Window() : nullptr) SDL_SetWindowFullscreen(w, before);
+  }
+
   void RequireWindow(const char* operation) {
     if (!window_)
       throw Error(std::string(operation) + ": no cooperative level set on a window yet");
@@ -140,6 +158,7 @@ class DirectDrawImpl : public DirectDraw {
   int display_ = 0;
   GLWindowPtr window_;
   int32_t flags_ = 0;
+  std::optional<Uint32> stateBeforeExclusive_;  // set while the exclusive mode holds the window
 };
 
 }  // namespace

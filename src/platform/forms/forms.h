@@ -283,6 +283,10 @@ class Window {
   SDL_Window* CreateNative(uint32_t flags, std::string& why);
   // The window has taken a new client size: it repaints and raises onResize.
   void TakeClientSize(int w, int h);
+  // Switches the native window to or from full screen; false when the desktop refuses.
+  bool SwitchNativeFullScreen(bool on);
+  // Full screen without a window manager: the window covers its display itself.
+  bool CoverDisplay(bool on);
   std::unique_ptr<Impl> impl_;
   std::string name_;
   friend class Application;

@@ -8,6 +8,7 @@
 #include "platform/core/failpoint.h"
 #include "platform/forms/gl_painter.h"
 #include "platform/forms/window_impl.h"
+#include "platform/forms/window_manager.h"
 #include "platform/services/keymap.h"
 #include "platform/services/sdl_services.h"
 #include "platform/services/services.h"
@@ -95,6 +96,7 @@ void Window::Load() {
     // A full-screen window has the display's size from the start: the load handler sees it.
     impl_->windowedWidth = impl_->width;
     impl_->windowedHeight = impl_->height;
+    if (!detail::WindowManagerDoesFullScreen(w)) SwitchNativeFullScreen(true);
     SDL_GetWindowSize(w, &impl_->width, &impl_->height);
   }
   ApplyIcon();
@@ -191,17 +193,49 @@ void Window::SetFullScreen(bool on) {
   }
   m.fullScreen = on;
   if (!m.sdl) return;  // Load opens the window as chosen
-  if (SDL_SetWindowFullscreen(m.sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+  if (!SwitchNativeFullScreen(on)) {
     m.fullScreen = !on;  // the desktop refused: the window stays as it was
     return;
   }
-  if (!on && m.windowedWidth > 0) SDL_SetWindowSize(m.sdl, m.windowedWidth, m.windowedHeight);
   m.sizeReportDue = true;
   // Some video drivers resize at once and say nothing: take the new size now. Those that tell
   // later (X11, Wayland) reach the same handler through their size event.
   int w = 0, h = 0;
   SDL_GetWindowSize(m.sdl, &w, &h);
   if (w > 0 && h > 0 && (w != m.width || h != m.height)) TakeClientSize(w, h);
+}
+
+// Without a window manager that does full screen nobody answers SDL's request (SDL then only
+// believes the window has the display's size): the window covers its display by itself, and
+// comes back to where it was.
+bool Window::CoverDisplay(bool on) {
+  Impl& m = *impl_;
+  if (on) {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m.sdl), 0), &display) != 0)
+      return false;
+    SDL_GetWindowPosition(m.sdl, &m.windowedX, &m.windowedY);
+    SDL_SetWindowPosition(m.sdl, display.x, display.y);
+    SDL_SetWindowSize(m.sdl, display.w, display.h);
+    SDL_RaiseWindow(m.sdl);
+  } else {
+    SDL_SetWindowSize(m.sdl, m.windowedWidth, m.windowedHeight);
+    SDL_SetWindowPosition(m.sdl, m.windowedX, m.windowedY);
+  }
+  return true;
+}
+
+// A window manager that does full screen answers SDL's request; where none runs, the window
+// covers the display itself (SDL's own idea of the window's state is taken back first).
+bool Window::SwitchNativeFullScreen(bool on) {
+  Impl& m = *impl_;
+  if (!detail::WindowManagerDoesFullScreen(m.sdl)) {
+    if (SDL_GetWindowFlags(m.sdl) & SDL_WINDOW_FULLSCREEN) SDL_SetWindowFullscreen(m.sdl, 0);
+    return CoverDisplay(on);
+  }
+  if (SDL_SetWindowFullscreen(m.sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!on && m.windowedWidth > 0) SDL_SetWindowSize(m.sdl, m.windowedWidth, m.windowedHeight);
+  return true;
 }
 
 bool Window::IsFullScreen() const {

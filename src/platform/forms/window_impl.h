@@ -22,6 +22,7 @@ struct Window::Impl {
   int designWidth = 0, designHeight = 0;  // the size it was made for: the fallback in Load
   bool fullScreen = false;
   int windowedWidth = 0, windowedHeight = 0;  // the size to come back to from full screen
+  int windowedX = 0, windowedY = 0;  // where it comes back to when it covered the display itself
   // A full-screen switch was asked for: the desktop's next size report raises onResize even when
   // the size was already taken (its drawable may only now have the new size).
   bool sizeReportDue = false;

@@ -44,7 +44,7 @@ keys alt+Return
 expect_full_screen alt-enter-on
 keys Escape
 wait_game_end
-[ "$(setting full_screen)" = true ] || fail "full screen at the end, yet full_screen = '$(setting full_screen)'"
+[ "$(setting window full_screen)" = true ] || fail "full screen at the end, yet full_screen = '$(setting window full_screen)'"
 
 start_game --skip-splash
 wait_for 20 "the menu over the game window" menu_shown
@@ -58,5 +58,5 @@ keys F11
 expect_windowed back-to-window
 keys Escape
 wait_game_end
-[ "$(setting full_screen)" = false ] || fail "windowed at the end, yet full_screen = '$(setting full_screen)'"
+[ "$(setting window full_screen)" = false ] || fail "windowed at the end, yet full_screen = '$(setting window full_screen)'"
 note "full screen stays, the picture fills the window, full_screen saved as shown"

@@ -110,7 +110,8 @@ keys() {
 focused_window() { xdotool getwindowfocus 2>/dev/null || echo 0; }
 has_focus() { find_windows; [ -n "$1" ] && [ "$(focused_window)" = "$(($1))" ]; }
 
-setting() { sed -n "s/^$1 = //p" "$cfg/settings.ini" 2>/dev/null; }
+# setting SECTION NAME: a value the game saved.
+setting() { sed -n "/^\[$1\]/,/^\[/ s/^$2 = //p" "$cfg/settings.ini" 2>/dev/null; }
 
 # picture_fills ID SHOT: in the screenshot, the game's picture fills the window at its scale:
 # its top and bottom rows are the scene's (no black margin a smaller picture leaves), and the

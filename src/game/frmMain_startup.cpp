@@ -160,10 +160,9 @@ void frmMain::StartEngine() {
   const int w = window_.ClientWidth(), h = window_.ClientHeight();
   if (!started && !window_.IsFullScreen() && (w != kClientWidth || h != kClientHeight)) {
     // The render surfaces may not be possible at a remembered size: the game's own size is.
-    std::fprintf(stderr,
-                 "ghostmaze: the render surfaces cannot be made at %d x %d (%s); the window "
-                 "falls back to %d x %d\n",
-                 w, h, heldError4_.c_str(), kClientWidth, kClientHeight);
+    ReportLine("the render surfaces cannot be made at " + std::to_string(w) + " x " +
+               std::to_string(h) + " (" + heldError4_ + "); the window falls back to " +
+               std::to_string(kClientWidth) + " x " + std::to_string(kClientHeight));
     window_.SetClientSize(kClientWidth, kClientHeight);
     LayOutSplash();
     started = WithError4Held([&dx] { return dx.StartWindowed(); });

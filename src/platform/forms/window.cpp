@@ -2,10 +2,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
+#include "platform/core/report.h"
 #include "platform/forms/gl_painter.h"
 #include "platform/forms/window_impl.h"
 #include "platform/forms/window_manager.h"
@@ -81,10 +82,9 @@ void Window::Load() {
   std::string why;
   SDL_Window* w = CreateNative(flags, why);
   if (!w && (impl_->width != impl_->designWidth || impl_->height != impl_->designHeight)) {
-    std::fprintf(stderr,
-                 "ghostmaze: window %s cannot be made at %d x %d (%s); it opens at %d x %d\n",
-                 name_.c_str(), impl_->width, impl_->height, why.c_str(), impl_->designWidth,
-                 impl_->designHeight);
+    ReportLine("window " + name_ + " cannot be made at " + std::to_string(impl_->width) + " x " +
+               std::to_string(impl_->height) + " (" + why + "); it opens at " +
+               std::to_string(impl_->designWidth) + " x " + std::to_string(impl_->designHeight));
     impl_->width = impl_->designWidth;
     impl_->height = impl_->designHeight;
     w = CreateNative(flags, why);

@@ -41,7 +41,7 @@ std::shared_ptr<forms::Picture> WindowIcon() {
   try {
     return forms::Picture::Load(plat::AppPath("\\Graphics\\ui\\icon.bmp"));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ghostmaze: %s (the window keeps the desktop's icon)\n", e.what());
+    ReportLine(std::string(e.what()) + " (the window keeps the desktop's icon)");
     return nullptr;
   }
 }

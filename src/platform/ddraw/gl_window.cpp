@@ -32,13 +32,10 @@ GLWindow::GLWindow(SDL_Window* window, void* context, std::function<void()> swap
 
 GLWindow::~GLWindow() {
   if (!MakeCurrent()) {
-    // Deliberately leaked: their destructors would call GL without a context.
-    new std::shared_ptr<void>(std::move(rendererState));
-    new std::shared_ptr<void>(std::move(surfaceState));
+    contextObjects.Abandon();  // their destructors would call GL without a context
     return;
   }
-  rendererState.reset();
-  surfaceState.reset();
+  contextObjects.Destroy();
 }
 
 SDL_Window* GLWindow::Window() const {

@@ -7,10 +7,64 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct SDL_Window;
 
 namespace gm::plat {
+
+// The objects users of a GL context keep per context (the renderer's programs, buffers and
+// textures; the surfaces' quads and text), one of each type, made on first use. Destroyed with
+// the context current, the latest made first; when the context is already gone they are dropped
+// without running their destructors, which would call GL.
+class ContextObjects {
+ public:
+  ContextObjects() = default;
+  ContextObjects(const ContextObjects&) = delete;
+  ContextObjects& operator=(const ContextObjects&) = delete;
+  ~ContextObjects() { Destroy(); }
+  // The context's T, made with T() on first use (the context must be current).
+  template <typename T>
+  T& Get() {
+    if (T* found = Find<T>()) return *found;
+    auto holder = std::make_unique<Holder<T>>();
+    T& value = holder->value;
+    slots_.emplace_back(Kind<T>(), std::move(holder));
+    return value;
+  }
+  // The context's T, or null when none was made.
+  template <typename T>
+  T* Find() const {
+    for (const auto& [kind, object] : slots_)
+      if (kind == Kind<T>()) return &static_cast<Holder<T>*>(object.get())->value;
+    return nullptr;
+  }
+  // Destroys every object, with the context current.
+  void Destroy() {
+    while (!slots_.empty()) slots_.pop_back();
+  }
+  // Forgets every object without destroying it (its context is gone).
+  void Abandon() {
+    for (auto& slot : slots_) static_cast<void>(slot.second.release());
+    slots_.clear();
+  }
+
+ private:
+  struct Object {
+    virtual ~Object() = default;
+  };
+  template <typename T>
+  struct Holder : Object {
+    T value;
+  };
+  template <typename T>
+  static const void* Kind() {
+    static const char tag = 0;
+    return &tag;
+  }
+  std::vector<std::pair<const void*, std::unique_ptr<Object>>> slots_;
+};
 
 class GLWindow {
  public:
@@ -35,10 +89,9 @@ class GLWindow {
   void ClientOrigin(int& x, int& y) const;
   SDL_Window* Window() const;
   void* Context() const { return context_; }
-  // State the renderer and the surfaces keep per context (programs, textures, batches, text);
-  // owned here so that it lives exactly as long as the window's context.
-  std::shared_ptr<void> rendererState;
-  std::shared_ptr<void> surfaceState;
+  // What the renderer and the surfaces keep per context; owned here so that it lives exactly as
+  // long as the window's context.
+  ContextObjects contextObjects;
 
  private:
   uint32_t windowId_ = 0;

@@ -153,7 +153,8 @@ void RenderSurface::DrawText(int32_t x, int32_t y, const std::string& text, bool
 }
 
 int RenderSurface::TextGlyphRenders() const {
-  return window_->surfaceState ? StateFor(*window_).text().GlyphRenders() : 0;
+  SurfaceState* state = window_->contextObjects.Find<SurfaceState>();
+  return state ? state->text().GlyphRenders() : 0;
 }
 
 std::vector<uint32_t> RenderSurface::ReadPixels() {

@@ -42,8 +42,7 @@ QuadPainter& SurfaceState::painter() {
 }
 
 SurfaceState& StateFor(GLWindow& window) {
-  if (!window.surfaceState) window.surfaceState = std::make_shared<SurfaceState>();
-  return *static_cast<SurfaceState*>(window.surfaceState.get());
+  return window.contextObjects.Get<SurfaceState>();
 }
 
 }  // namespace gm::plat

@@ -15,7 +15,9 @@ namespace gm::plat {
 
 namespace rm {
 inline constexpr int32_t CLEAR_TARGET = 1, CLEAR_ZBUFFER = 2;
-inline constexpr int32_t SHADE_GOURAUD = 1, LIGHT_ON = 8, FILL_SOLID = 0x80;
+// A quality is three fields: shading (SHADE_MASK), lighting (LIGHT_MASK) and fill (FILL_MASK).
+inline constexpr int32_t SHADE_MASK = 0x07, LIGHT_MASK = 0x18, FILL_MASK = 0xC0;
+inline constexpr int32_t SHADE_GOURAUD = 1, LIGHT_ON = 8, FILL_WIREFRAME = 0x40, FILL_SOLID = 0x80;
 inline constexpr int32_t RENDER_GOURAUD = SHADE_GOURAUD | LIGHT_ON | FILL_SOLID;  // 0x89
 inline constexpr int32_t TEXTURE_LINEARMIPLINEAR = 5;
 inline constexpr int32_t RENDERMODE_BLENDEDTRANSPARENCY = 1, RENDERMODE_SORTEDTRANSPARENCY = 2;

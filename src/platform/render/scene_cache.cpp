@@ -1,52 +1,16 @@
 #include "platform/render/scene_cache.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 
-#include "platform/render/scene_program.h"
+#include "platform/render/spatial_key.h"
 
 namespace gm::plat {
 
 namespace {
-
-uint64_t ChunkKey(const Vec3& min, const Vec3& max) {
-  auto cell = [](float lo, float hi) {
-    double c = std::floor((static_cast<double>(lo) + hi) * 0.5 / SceneCache::kChunkSize);
-    c = std::clamp(c, -1048575.0, 1048575.0);
-    return static_cast<uint64_t>(static_cast<int64_t>(c) + 1048576) & 0x1FFFFF;
-  };
-  return (cell(min.x, max.x) << 42) | (cell(min.y, max.y) << 21) | cell(min.z, max.z);
-}
-
-// The world box of a local box under a transform: its eight corners, transformed.
-void TransformBox(const Matrix4& w, Vec3& lo, Vec3& hi) {
-  Vec3 mn{0, 0, 0}, mx{0, 0, 0};
-  for (int i = 0; i < 8; ++i) {
-    Vec3 c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-    Vec3 p{c.x * w.m[0] + c.y * w.m[4] + c.z * w.m[8] + w.m[12],
-           c.x * w.m[1] + c.y * w.m[5] + c.z * w.m[9] + w.m[13],
-           c.x * w.m[2] + c.y * w.m[6] + c.z * w.m[10] + w.m[14]};
-    if (i == 0) {
-      mn = mx = p;
-    } else {
-      mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
-      mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
-    }
-  }
-  lo = mn;
-  hi = mx;
-}
-
-void Grow(Vec3& min, Vec3& max, const Vec3& lo, const Vec3& hi) {
-  min = {std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
-  max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
-}
 
 // Whether any of a node's meshes changed since it last read them.
 bool MeshesChanged(const SceneNode& n) {
@@ -55,35 +19,11 @@ bool MeshesChanged(const SceneNode& n) {
   return false;
 }
 
-// Removes list[at] by moving the last node into its place (and telling it its new index).
-void SwapRemove(std::vector<SceneNode*>& list, int at, int SceneNode::*index) {
-  SceneNode* last = list.back();
-  list[at] = last;
-  last->*index = at;
-  list.pop_back();
-}
-
 }  // namespace
-
-void GrowCell(DynamicCell& c, const SceneNode& n) {
-  Grow(c.min, c.max, n.reachMin, n.reachMax);
-  if (n.hasGeometry) Grow(c.min, c.max, n.min, n.max);
-}
 
 SceneCache::SceneCache(const FramePtr& root) : root_(root) {}
 
-SceneCache::~SceneCache() {
-  for (auto& c : chunks_) FreeChunkBuffers(c);
-}
-
-void SceneCache::FreeChunkBuffers(SceneChunk& c) {
-  if (c.vbo) glDeleteBuffers(1, &c.vbo);
-  if (c.vao) glDeleteVertexArrays(1, &c.vao);
-  c.vbo = c.vao = 0;
-  c.ranges.clear();
-  c.triangles = 0;
-  c.dirty = true;
-}
+SceneCache::~SceneCache() = default;
 
 void SceneCache::Sync() {
   FramePtr root = root_.lock();
@@ -93,7 +33,7 @@ void SceneCache::Sync() {
   Matrix4 parentWorld;
   float parentAlpha = -1;
   if (FramePtr parent = root->GetParent()) parentWorld = parent->GetWorldTransform();
-  bool parentMoved = std::memcmp(&parentWorld, &rootParentWorld_, sizeof parentWorld) != 0;
+  bool parentMoved = !SameBits(parentWorld, rootParentWorld_);
   rootParentWorld_ = parentWorld;
   rootNode_.parentWorld = &rootParentWorld_;
   SyncNode(rootNode_, *root, parentWorld, parentAlpha, parentMoved);
@@ -262,7 +202,7 @@ void SceneCache::MeasureNode(SceneNode& n) {
       n.min = lo;
       n.max = hi;
     } else {
-      Grow(n.min, n.max, lo, hi);
+      GrowBox(n.min, n.max, lo, hi);
     }
     n.hasGeometry = true;
     n.translucent = n.translucent || (n.alpha >= 0 ? n.alpha < 1 : ownAlpha);
@@ -270,14 +210,14 @@ void SceneCache::MeasureNode(SceneNode& n) {
   const Vec3 origin{w[12], w[13], w[14]};
   n.reachMin = {origin.x - reach, origin.y - reach, origin.z - reach};
   n.reachMax = {origin.x + reach, origin.y + reach, origin.z + reach};
-  if (n.dynamic) PlaceInGrid(n);
+  if (n.dynamic) grid_.Place(n);
 }
 
 bool SceneCache::Refresh(SceneNode& n, const Frame& f, const Matrix4& parentWorld,
                          float parentAlpha, bool& contentsChanged) {
   Matrix4 world = f.GetLocalTransform() * parentWorld;
   float alpha = f.HasAlphaOverride() ? std::clamp(f.OverrideAlpha(), 0.0f, 1.0f) : parentAlpha;
-  bool moved = std::memcmp(&world, &n.world, sizeof world) != 0 || alpha != n.alpha;
+  bool moved = !SameBits(world, n.world) || alpha != n.alpha;
   n.world = world;
   n.alpha = alpha;
   // Compare the visuals in place first: a spinning coin keeps its mesh, so nothing is copied.
@@ -331,7 +271,7 @@ void SceneCache::Place(SceneNode& n, bool first) {
 }
 
 void SceneCache::AddToChunk(SceneNode& n) {
-  uint64_t key = ChunkKey(n.min, n.max);
+  const uint64_t key = SpatialKey(n.min, n.max, kChunkSize);
   auto [it, inserted] = chunkIndex_.emplace(key, static_cast<int>(chunks_.size()));
   if (inserted) chunks_.emplace_back();
   SceneChunk& c = chunks_[it->second];
@@ -343,7 +283,7 @@ void SceneCache::AddToChunk(SceneNode& n) {
     c.max = n.max;
     c.boundsValid = true;
   } else {
-    Grow(c.min, c.max, n.min, n.max);
+    GrowBox(c.min, c.max, n.min, n.max);
   }
   c.dirty = true;
 }
@@ -361,44 +301,16 @@ void SceneCache::AddDynamic(SceneNode& n) {
   n.slot = static_cast<int>(dynamic_.size());
   dynamic_.push_back(&n);
   WatchMeshes(n);
-  PlaceInGrid(n);
+  grid_.Place(n);
 }
 
 void SceneCache::RemoveDynamic(SceneNode& n) {
   UnwatchMeshes(n);
-  RemoveFromGrid(n);
+  grid_.Remove(n);
   SwapRemove(dynamic_, n.slot, &SceneNode::slot);
   n.dynamic = false;
   n.slot = -1;
   n.geometry.reset();
-}
-
-void SceneCache::PlaceInGrid(SceneNode& n) {
-  const uint64_t key = ChunkKey(n.reachMin, n.reachMax);
-  auto [it, inserted] = cellIndex_.emplace(key, static_cast<int>(cells_.size()));
-  if (inserted) cells_.emplace_back();
-  if (n.cell != it->second) {
-    RemoveFromGrid(n);
-    DynamicCell& c = cells_[it->second];
-    if (c.members.empty()) {
-      c.min = n.reachMin;
-      c.max = n.reachMax;
-      c.boundsStale = false;
-    }
-    n.cell = it->second;
-    n.cellSlot = static_cast<int>(c.members.size());
-    c.members.push_back(&n);
-  }
-  DynamicCell& c = cells_[n.cell];
-  if (!c.boundsStale) GrowCell(c, n);  // stale bounds are measured again in full anyway
-}
-
-void SceneCache::RemoveFromGrid(SceneNode& n) {
-  if (n.cell < 0) return;
-  DynamicCell& c = cells_[n.cell];
-  SwapRemove(c.members, n.cellSlot, &SceneNode::cellSlot);
-  c.boundsStale = true;
-  n.cell = n.cellSlot = -1;
 }
 
 void SceneCache::WatchMeshes(const SceneNode& n) {
@@ -410,6 +322,11 @@ void SceneCache::UnwatchMeshes(const SceneNode& n) {
     auto it = watched_.find(m.get());
     if (it != watched_.end() && --it->second.users <= 0) watched_.erase(it);
   }
+}
+
+void SceneCache::DynamicInView(const Frustum& frustum, std::vector<SceneNode*>& out) {
+  MeasureChangedMeshes();
+  grid_.InView(frustum, out);
 }
 
 void SceneCache::MeasureChangedMeshes() {
@@ -475,131 +392,37 @@ void SceneCache::RefreshDynamic(SceneNode& n) {
   for (const auto& m : n.meshes) AppendMeshGeometry(*m, n.world, n.alpha, *n.geometry);
 }
 
-namespace {
-
-// Which run of SceneChunk::Range a world-space triangle belongs to, and its plane.
-int FacingOf(const GLVertex* v, float& plane) {
-  const float* p0 = v[0].position;
-  const float* p1 = v[1].position;
-  const float* p2 = v[2].position;
-  const float e1[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
-  const float e2[3] = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
-  const float n[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                      e1[0] * e2[1] - e1[1] * e2[0]};
-  for (int axis = 0; axis < 3; ++axis) {
-    const int a = (axis + 1) % 3, b = (axis + 2) % 3;
-    if (n[axis] == 0 || n[a] != 0 || n[b] != 0) continue;
-    if (p0[axis] != p1[axis] || p0[axis] != p2[axis]) break;
-    plane = p0[axis];
-    return axis * 2 + (n[axis] > 0 ? 0 : 1);
-  }
-  return SceneChunk::kFacings - 1;
-}
-
-// Triangles of a chunk that another one drawn after them repeats exactly (the same three
-// positions in the same order), such as the two faces where two wall blocks meet. The later one
-// lands on the same pixels at the same depth and, the depth test passing on equal, paints over
-// every pixel the earlier one painted, so the earlier one is left out: a software rasteriser
-// would otherwise shade those pixels twice. Drawing order within a chunk is by range, then by
-// facing run and plane, both the same for identical triangles, then by buffer order: the
-// last of a set in group and buffer order is the one drawn last.
-std::vector<std::vector<char>> RepeatedTriangles(const WorldGeometry& geo) {
-  using Key = std::array<uint32_t, 9>;
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      size_t h = 1469598103934665603ull;
-      for (uint32_t v : k) h = (h ^ v) * 1099511628211ull;
-      return h;
-    }
-  };
-  std::vector<std::vector<char>> repeated(geo.groups.size());
-  std::unordered_map<Key, std::pair<size_t, size_t>, KeyHash> last;
-  for (size_t g = 0; g < geo.groups.size(); ++g) {
-    const auto& v = geo.groups[g].vertices;
-    repeated[g].assign(v.size() / 3, 0);
-    for (size_t i = 0; i + 2 < v.size(); i += 3) {
-      Key key;
-      for (int k = 0; k < 9; ++k) std::memcpy(&key[k], &v[i + k / 3].position[k % 3], 4);
-      auto [it, added] = last.try_emplace(key, g, i / 3);
-      if (added) continue;
-      repeated[it->second.first][it->second.second] = 1;
-      it->second = {g, i / 3};
-    }
-  }
-  return repeated;
-}
-
-}  // namespace
-
-void SceneCache::UploadChunk(SceneChunk& c) {
-  if (!c.dirty) return;
+ChunkMesh SceneCache::BuildChunk(SceneChunk& c) {
   WorldGeometry geo;
   for (SceneNode* n : c.members)
     for (const auto& m : n->meshes) AppendMeshGeometry(*m, n->world, n->alpha, geo);
-  std::vector<GLVertex> all;
-  all.reserve(geo.TriangleCount() * 3);
-  c.ranges.clear();
-  struct Tri {
-    float plane;
-    size_t at;
-  };
-  std::vector<Tri> runs[SceneChunk::kFacings];
-  const std::vector<std::vector<char>> repeated = RepeatedTriangles(geo);
-  for (size_t gi = 0; gi < geo.groups.size(); ++gi) {
-    const TriangleGroup& g = geo.groups[gi];
-    if (g.vertices.empty()) continue;
-    for (auto& run : runs) run.clear();
-    for (size_t i = 0; i + 2 < g.vertices.size(); i += 3) {
-      if (repeated[gi][i / 3]) continue;
-      float plane = 0;
-      runs[FacingOf(&g.vertices[i], plane)].push_back({plane, i});
-    }
-    SceneChunk::Range range;
-    range.texture = g.texture;
-    range.white = g.white;
-    range.first = static_cast<int>(all.size());
-    for (int f = 0; f < SceneChunk::kFacings; ++f) {
-      auto& run = runs[f];
-      // Planes facing +axis from the highest down, -axis from the lowest up: the part facing the
-      // eye is then a suffix that starts at the plane nearest to the eye and runs away from it,
-      // so the depth test rejects what nearer walls hide before it is shaded.
-      if (f % 2 == 0)
-        std::stable_sort(run.begin(), run.end(),
-                         [](const Tri& a, const Tri& b) { return a.plane > b.plane; });
-      else
-        std::stable_sort(run.begin(), run.end(),
-                         [](const Tri& a, const Tri& b) { return a.plane < b.plane; });
-      SceneChunk::Facing& facing = range.facings[f];
-      facing.first = static_cast<int>(all.size());
-      facing.count = static_cast<int>(run.size() * 3);
-      for (const Tri& t : run) {
-        all.insert(all.end(), g.vertices.begin() + static_cast<std::ptrdiff_t>(t.at),
-                   g.vertices.begin() + static_cast<std::ptrdiff_t>(t.at + 3));
-        if (f + 1 < SceneChunk::kFacings) facing.planes.push_back(t.plane);
-      }
-    }
-    range.count = static_cast<int>(all.size()) - range.first;
-    c.ranges.push_back(std::move(range));
-  }
-  c.triangles = static_cast<int>(all.size() / 3);
+  ChunkMesh mesh = BuildChunkMesh(geo);
   if (!geo.empty) {
     c.min = geo.min;
     c.max = geo.max;
     c.boundsValid = true;
   }
-  SceneProgram::UploadVertices(c.vao, c.vbo, all);
+  c.layout = mesh.layout;
   c.dirty = false;
+  c.resident = true;
+  return mesh;
 }
 
-void SceneCache::EvictChunks() {
+void SceneCache::EvictChunks(std::vector<int>& freed) {
   std::vector<SceneChunk*> resident;
   for (auto& c : chunks_)
-    if (c.vao) resident.push_back(&c);
+    if (c.resident) resident.push_back(&c);
   if (resident.size() <= kMaxResidentChunks) return;
   std::sort(resident.begin(), resident.end(), [](const SceneChunk* a, const SceneChunk* b) {
     return a->lastVisible < b->lastVisible;
   });
-  for (size_t i = 0; i + kMaxResidentChunks < resident.size(); ++i) FreeChunkBuffers(*resident[i]);
+  for (size_t i = 0; i + kMaxResidentChunks < resident.size(); ++i) {
+    SceneChunk& c = *resident[i];
+    freed.push_back(static_cast<int>(&c - chunks_.data()));
+    c.layout = {};
+    c.dirty = true;
+    c.resident = false;
+  }
 }
 
 }  // namespace gm::plat

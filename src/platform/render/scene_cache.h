@@ -1,10 +1,11 @@
 // The renderer's mirror of a frame tree. One pass per rendered frame walks only the subtrees
 // whose stamps moved, and under each frame only the children its child log names since the last
 // pass (a map's cell frame holds hundreds of thousands of children, of which one or two move).
-// Frames that do not change are merged into static chunks (a spatial grid, one vertex buffer per
-// chunk with one range per texture); frames that changed recently are dynamic and drawn from
-// world-space copies rebuilt when they change. A dynamic frame that stays still for a while is
-// merged again; a merged frame that changes leaves its chunk.
+// Frames that do not change are merged into static chunks (a spatial grid; each chunk's mesh is
+// built by BuildChunkMesh and kept by the back end); frames that changed recently are dynamic,
+// filed in the moving-frame grid and drawn from their meshes' buffers or world-space copies
+// rebuilt when they change. A dynamic frame that stays still for a while is merged again; a
+// merged frame that changes leaves its chunk. Nothing here touches GL.
 #pragma once
 
 #include <algorithm>
@@ -13,15 +14,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/chunk_mesh.h"
+#include "platform/render/frustum.h"
 #include "platform/render/geometry.h"
+#include "platform/render/moving_grid.h"
 #include "platform/render/node_map.h"
 #include "platform/scene/scene.h"
 
 namespace gm::plat {
-
-struct SceneNode;
-struct DynamicCell;
-void GrowCell(DynamicCell& c, const SceneNode& n);
 
 struct SceneNode {
   const Frame* frame = nullptr;
@@ -52,40 +52,24 @@ struct SceneNode {
 };
 
 struct SceneChunk {
-  // A texture's triangles, in runs by the way they face: an axis-aligned triangle faces the eye
-  // only from the side its normal points to, so each of the six axis runs is sorted by its
-  // plane and the triangles facing the eye form a suffix of it; the last run holds the others,
-  // always drawn.
-  struct Facing {
-    int first = 0, count = 0;  // in vertices
-    // Per triangle (axis runs only): descending for +axis runs, ascending for -axis runs.
-    std::vector<float> planes;
-  };
-  static constexpr int kFacings = 7;  // +x, -x, +y, -y, +z, -z, other
-  struct Range {
-    TexturePtr texture;
-    int first = 0, count = 0;
-    Facing facings[kFacings];
-    bool white = false;  // every vertex's colour is opaque white
-  };
   std::vector<SceneNode*> members;
   Vec3 min{0, 0, 0}, max{0, 0, 0};
   bool boundsValid = false;
-  bool dirty = true;  // the vertex buffer no longer matches the members
-  uint32_t vao = 0, vbo = 0;
-  std::vector<Range> ranges;
-  int triangles = 0;
+  // The mesh the back end holds no longer matches the members (or it holds none): built again
+  // before the chunk is next drawn.
+  bool dirty = true;
+  ChunkLayout layout;     // of the mesh the back end holds
+  bool resident = false;  // the back end holds a mesh for it (perhaps an outdated one)
   uint64_t lastVisible = 0;
 };
 
-// A cell of the grid of dynamic frames, by where their origin lies: drawing visits only the
-// cells in view, not every moving frame of the scene.
-struct DynamicCell {
-  std::vector<SceneNode*> members;
-  // Holds every member's box and reach box (it only grows until a member leaves).
-  Vec3 min{0, 0, 0}, max{0, 0, 0};
-  bool boundsStale = false;  // a member left: measured again before it is next culled
-};
+// Removes list[at] by moving the last node into its place (and telling it its new index).
+inline void SwapRemove(std::vector<SceneNode*>& list, int at, int SceneNode::*index) {
+  SceneNode* last = list.back();
+  list[at] = last;
+  last->*index = at;
+  list.pop_back();
+}
 
 class SceneCache {
  public:
@@ -99,7 +83,7 @@ class SceneCache {
   static constexpr size_t kMaxResidentChunks = 256;
 
   explicit SceneCache(const FramePtr& root);
-  ~SceneCache();  // with the context current
+  ~SceneCache();
   SceneCache(const SceneCache&) = delete;
   SceneCache& operator=(const SceneCache&) = delete;
   bool IsFor(const FramePtr& root) const { return !root_.expired() && root_.lock() == root; }
@@ -109,15 +93,14 @@ class SceneCache {
   void Sync();
   uint64_t Pass() const { return pass_; }
   std::vector<SceneChunk>& Chunks() { return chunks_; }
-  // The dynamic frames whose cell may be in view (test is the box test), in the order they
-  // became dynamic. Bounds of nodes whose meshes changed are measured first.
-  template <typename BoxTest>
-  void DynamicInView(const BoxTest& test, std::vector<SceneNode*>& out);
+  // The dynamic frames whose cell may be in view, in the order they became dynamic. Bounds of
+  // nodes whose meshes changed are measured first.
+  void DynamicInView(const Frustum& frustum, std::vector<SceneNode*>& out);
   const std::vector<SceneNode*>& LightNodes() const { return lightNodes_; }
   // Checks the meshes of a chunk's members; a member whose mesh changed becomes dynamic.
   void CheckChunkMeshes(SceneChunk& chunk);
-  // Rebuilds a chunk's vertex buffer when its members changed.
-  void UploadChunk(SceneChunk& chunk);
+  // A dirty chunk's mesh, built from its members; the chunk keeps the layout and is clean.
+  ChunkMesh BuildChunk(SceneChunk& chunk);
   // Re-measures a dynamic node whose meshes changed (its box then holds for culling).
   void UpdateDynamicBounds(SceneNode& node);
   // Makes sure a dynamic node's world-space triangles match its meshes.
@@ -125,8 +108,9 @@ class SceneCache {
   // Reads the world transform of a dynamic node that turned in place (only its transform moved:
   // its reach box holds).
   void ResolveTurn(SceneNode& node);
-  // Frees vertex buffers of chunks not seen for the longest, beyond kMaxResidentChunks.
-  void EvictChunks();
+  // Chunks not seen for the longest, beyond kMaxResidentChunks, give up their meshes: their
+  // indices are appended to freed (for the back end to free) and they become dirty.
+  void EvictChunks(std::vector<int>& freed);
 
  private:
   // Brings n's children up to date: the ones the frame's child log names since the last pass, or
@@ -150,16 +134,12 @@ class SceneCache {
   void RemoveFromChunk(SceneNode& n);
   void AddDynamic(SceneNode& n);
   void RemoveDynamic(SceneNode& n);
-  // Files a dynamic node in the grid cell of its reach box (after its boxes were measured).
-  void PlaceInGrid(SceneNode& n);
-  void RemoveFromGrid(SceneNode& n);
   // Meshes drawn by dynamic nodes: one changed means boxes to measure, in view or not.
   void WatchMeshes(const SceneNode& n);
   void UnwatchMeshes(const SceneNode& n);
   void MeasureChangedMeshes();
   void SetLights(SceneNode& n);
   void Detach(SceneNode& n);  // a node leaving the tree, with its subtree
-  void FreeChunkBuffers(SceneChunk& c);
 
   std::weak_ptr<Frame> root_;
   Matrix4 rootParentWorld_;
@@ -169,8 +149,7 @@ class SceneCache {
   std::vector<SceneChunk> chunks_;
   std::unordered_map<uint64_t, int> chunkIndex_;
   std::vector<SceneNode*> dynamic_, lightNodes_;
-  std::vector<DynamicCell> cells_;
-  std::unordered_map<uint64_t, int> cellIndex_;
+  MovingGrid grid_;
   struct MeshWatch {
     uint64_t stamp = 0;  // 0: not yet seen, the dynamic nodes are measured on the next draw
     int users = 0;
@@ -185,23 +164,5 @@ class SceneCache {
   };
   std::unordered_map<const Mesh*, LocalBox> boxes_;
 };
-
-template <typename BoxTest>
-void SceneCache::DynamicInView(const BoxTest& test, std::vector<SceneNode*>& out) {
-  MeasureChangedMeshes();
-  out.clear();
-  for (DynamicCell& c : cells_) {
-    if (c.members.empty()) continue;
-    if (c.boundsStale) {
-      c.boundsStale = false;
-      c.min = c.members[0]->reachMin;
-      c.max = c.members[0]->reachMax;
-      for (const SceneNode* n : c.members) GrowCell(c, *n);
-    }
-    if (test(c.min, c.max)) out.insert(out.end(), c.members.begin(), c.members.end());
-  }
-  std::sort(out.begin(), out.end(),
-            [](const SceneNode* a, const SceneNode* b) { return a->slot < b->slot; });
-}
 
 }  // namespace gm::plat

@@ -41,8 +41,7 @@ void TextureStore::PurgeExpired() {
 }
 
 uint32_t TextureStore::Get(const TexturePtr& texture) {
-  if (!texture || texture->Width() <= 0 || texture->Height() <= 0 ||
-      texture->Pixels().size() < static_cast<size_t>(texture->Width()) * texture->Height()) {
+  if (!Drawable(texture)) {
     if (!white_) {
       uint32_t white = 0xFFFFFFFFu;
       white_ = Upload(&white, 1, 1);

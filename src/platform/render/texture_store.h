@@ -13,8 +13,14 @@ namespace gm::plat {
 class TextureStore {
  public:
   ~TextureStore();
-  // The GL name of a texture (uploaded on first use); null gives a 1 x 1 white texture.
+  // The GL name of a texture (uploaded on first use); one not Drawable gives a 1 x 1 white
+  // texture.
   uint32_t Get(const TexturePtr& texture);
+  // Whether a texture is drawn with its own pixels: not null and its pixels fill its size.
+  static bool Drawable(const TexturePtr& texture) {
+    return texture && texture->Width() > 0 && texture->Height() > 0 &&
+           texture->Pixels().size() >= static_cast<size_t>(texture->Width()) * texture->Height();
+  }
   // A sampler for a device's texture quality (0 nearest ... 5 linear, mipmap linear).
   uint32_t Sampler(int32_t quality);
 

@@ -36,8 +36,7 @@ void GLViewport::Clear(int32_t flags) {
     FramePtr top = camera_;
     while (FramePtr parent = top->GetParent()) top = parent;
     uint32_t bg = top->Scene().background;
-    glClearColor(((bg >> 16) & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, (bg & 0xFF) / 255.0f,
-                 1);
+    glClearColor(PackedChannel(bg, 16), PackedChannel(bg, 8), PackedChannel(bg, 0), 1);
     mask |= GL_COLOR_BUFFER_BIT;
   }
   if (flags & rm::CLEAR_ZBUFFER) {

@@ -176,31 +176,15 @@ void Frame::SetPosition(const Frame* ref, float x, float y, float z) {
 
 namespace {
 
-double Dot(const Vec3& a, const Vec3& b) {
-  return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
-}
-
-// Unit vector, or false when v is zero (or not finite).
-bool Normalise(Vec3& v) {
-  const double len = std::sqrt(Dot(v, v));
-  if (!(len > 1e-30) || !std::isfinite(len)) return false;
-  v = {float(v.x / len), float(v.y / len), float(v.z / len)};
-  return true;
-}
-
 // up made orthogonal to the unit vector z and normalised; false when up is (nearly) along z.
 bool OrthogonalUp(Vec3 up, const Vec3& z, Vec3& out) {
-  const double d = Dot(up, z);
+  const double d = DotInDouble(up, z);
   Vec3 u{float(up.x - d * z.x), float(up.y - d * z.y), float(up.z - d * z.z)};
-  const double before = std::sqrt(Dot(up, up));
-  if (!(std::sqrt(Dot(u, u)) > 1e-6 * before)) return false;
-  if (!Normalise(u)) return false;
+  const double before = std::sqrt(DotInDouble(up, up));
+  if (!(std::sqrt(DotInDouble(u, u)) > 1e-6 * before)) return false;
+  if (!NormaliseInDouble(u)) return false;
   out = u;
   return true;
-}
-
-Vec3 Cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 }  // namespace
@@ -214,7 +198,7 @@ void Frame::SetOrientation(const Frame* ref, float dx, float dy, float dz, float
   // no input (a pitch of any size, say) makes the frame unusable.
   Vec3 oldY{local_.at(1, 0), local_.at(1, 1), local_.at(1, 2)};
   Vec3 oldZ{local_.at(2, 0), local_.at(2, 1), local_.at(2, 2)};
-  if (!Normalise(z) && !(z = oldZ, Normalise(z))) z = {0, 0, 1};
+  if (!NormaliseInDouble(z) && !(z = oldZ, NormaliseInDouble(z))) z = {0, 0, 1};
   Vec3 y;
   if (!OrthogonalUp(up, z, y) && !OrthogonalUp(oldY, z, y) && !OrthogonalUp({0, 1, 0}, z, y) &&
       !OrthogonalUp({1, 0, 0}, z, y))
@@ -237,8 +221,8 @@ void Frame::GetOrientation(const Frame* ref, Vec3& dir, Vec3& up) const {
   const Matrix4 m = TransformTo(ref);
   dir = m.TransformDirection({0, 0, 1});
   up = m.TransformDirection({0, 1, 0});
-  Normalise(dir);
-  Normalise(up);
+  NormaliseInDouble(dir);
+  NormaliseInDouble(up);
 }
 
 void Frame::LookAt(const Frame* target, const Frame* ref, int /*constraint*/) {
@@ -249,7 +233,7 @@ void Frame::LookAt(const Frame* target, const Frame* ref, int /*constraint*/) {
                      : target->GetWorldTransform().TransformPoint({0, 0, 0});
   const Vec3 pos = local_.Translation();
   const Vec3 dir{goal.x - pos.x, goal.y - pos.y, goal.z - pos.z};
-  if (Dot(dir, dir) == 0) return;
+  if (DotInDouble(dir, dir) == 0) return;
   const Vec3 up = RefToParent(*this, ref).TransformDirection({0, 1, 0});
   SetOrientation(parent.get(), dir.x, dir.y, dir.z, up.x, up.y, up.z);
 }

@@ -20,39 +20,11 @@
 #include <vector>
 
 #include "platform/core/vb.h"
+#include "platform/scene/maths.h"
 
 namespace gm::plat {
 
-using Vec3 = gm::Vector;
-
-struct Matrix4 {
-  std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // row-major
-  float& at(int r, int c) { return m[r * 4 + c]; }
-  float at(int r, int c) const { return m[r * 4 + c]; }
-  static Matrix4 Identity() { return {}; }
-  static Matrix4 Translation(float x, float y, float z);
-  static Matrix4 Scale(float sx, float sy, float sz);
-  // A rotation about an axis through the origin (normalised here; a zero axis throws gm::Error).
-  // Left-handed: a positive angle about +y turns +x toward -z.
-  static Matrix4 Rotation(float ax, float ay, float az, float radians);
-  // a * b: apply a first, then b (row vectors).
-  friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
-  Vec3 TransformPoint(const Vec3& p) const;      // p * M, translation included
-  Vec3 TransformDirection(const Vec3& d) const;  // d * M without the translation row
-  Vec3 Translation() const { return {m[12], m[13], m[14]}; }
-  void SetTranslation(const Vec3& t);
-  // Throws gm::Error when the matrix is singular (e.g. a zero scale).
-  Matrix4 Inverse() const;
-};
-
 enum class CombineType { Replace = 0, Before = 1, After = 2 };
-
-struct ColorRGBA {
-  float r = 1, g = 1, b = 1, a = 1;
-  friend bool operator==(const ColorRGBA&, const ColorRGBA&) = default;
-};
-// 0x00RRGGBB (or 0xAARRGGBB) to floats.
-ColorRGBA ColorFromPacked(uint32_t packed);
 
 // Counts every change of scene data, so that the renderer can tell static frames from moving
 // ones and rebuild its batches only when something changed.
@@ -71,7 +43,6 @@ class Texture {
   static std::shared_ptr<Texture> FromFile(const std::string& path, const std::string& name);
   static std::shared_ptr<Texture> FromPixels(std::string name, int w, int h,
                                              std::vector<uint32_t> argb);
-  mutable uint32_t rendererHandle = 0;  // owned by the renderer
 
  private:
   std::string name_, path_;

@@ -7,13 +7,6 @@
 
 namespace gm::plat {
 
-ColorRGBA ColorFromPacked(uint32_t packed) {
-  const auto channel = [packed](int shift) { return ((packed >> shift) & 0xFF) / 255.0f; };
-  // 0x00RRGGBB is opaque; a non-zero top byte is the alpha.
-  const uint32_t a = packed >> 24;
-  return {channel(16), channel(8), channel(0), a ? a / 255.0f : 1.0f};
-}
-
 TexturePtr Texture::FromFile(const std::string& path, const std::string& name) {
   Image img = LoadImageFile(path);
   auto t = FromPixels(name, img.width, img.height, std::move(img.argb));

@@ -1,0 +1,130 @@
+#include "platform/render/back_end.h"
+
+#include <epoxy/gl.h>
+
+namespace gm::plat {
+
+BackEnd::BackEnd() : program_(std::make_unique<SceneProgram>()) {
+  glGenVertexArrays(1, &streamVao_);
+  glGenBuffers(1, &streamVbo_);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  SceneProgram::SetVertexLayout();
+  glBindVertexArray(0);
+}
+
+BackEnd::~BackEnd() {
+  for (auto& [key, b] : chunks_) Free(b);
+  glDeleteBuffers(1, &streamVbo_);
+  glDeleteVertexArrays(1, &streamVao_);
+}
+
+void BackEnd::Free(ChunkBuffer& b) {
+  if (b.vbo) glDeleteBuffers(1, &b.vbo);
+  if (b.vao) glDeleteVertexArrays(1, &b.vao);
+  b.vbo = b.vao = 0;
+}
+
+void BackEnd::FreeCache(uint32_t cacheId) {
+  for (auto it = chunks_.begin(); it != chunks_.end();) {
+    if (it->first >> 32 == cacheId) {
+      Free(it->second);
+      it = chunks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void BackEnd::UploadStream(const DrawList& list) {
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.stream.size() * sizeof(GLVertex)),
+               list.stream.data(), GL_STREAM_DRAW);
+}
+
+void BackEnd::Submit(uint32_t cacheId, const DrawList& list, Device::Stats& stats) {
+  ++frames_;
+  for (const auto& up : list.uploads) {
+    ChunkBuffer& b = chunks_[ChunkKey(cacheId, up.chunk)];
+    SceneProgram::UploadVertices(b.vao, b.vbo, up.vertices);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);  // a face is seen from the side where its vertices run clockwise
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glPolygonMode(GL_FRONT_AND_BACK, list.wireframe ? GL_LINE : GL_FILL);
+  program_->Use(list.uniforms);
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, textures_.Sampler(list.textureQuality));
+
+  int model = -1;  // the model transform set: Use starts with the identity
+  bool streamUploaded = false, blending = false;
+  for (const DrawCommand& c : list.commands) {
+    switch (c.source) {
+      case DrawCommand::Source::Chunk: {
+        glBindVertexArray(chunks_[ChunkKey(cacheId, c.chunk)].vao);
+        program_->SelectWhite(c.white);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
+        glMultiDrawArrays(GL_TRIANGLES, c.firsts, c.counts, c.runs);
+        ++stats.drawCalls;
+        for (int r = 0; r < c.runs; ++r) stats.triangles += c.counts[r] / 3;
+        break;
+      }
+      case DrawCommand::Source::Mesh: {
+        const MeshBuffer& b = meshes_.Get(*c.mesh, c.alpha, frames_);
+        if (b.ranges.empty()) break;
+        if (model != c.model) program_->SetModel(ModelTransform::Of(list.models[c.model]));
+        model = c.model;
+        glBindVertexArray(b.vao);
+        for (const auto& r : b.ranges) {
+          program_->SelectWhite(r.white);
+          glBindTexture(GL_TEXTURE_2D, textures_.Get(r.texture));
+          glDrawArrays(GL_TRIANGLES, r.first, r.count);
+          ++stats.drawCalls;
+          stats.triangles += r.count / 3;
+        }
+        break;
+      }
+      case DrawCommand::Source::Stream: {
+        if (model != -1) program_->SetModel(ModelTransform::Identity());
+        model = -1;
+        if (!streamUploaded) UploadStream(list);
+        streamUploaded = true;
+        if (c.blended && !blending) {
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+          blending = true;
+        }
+        program_->SelectWhite(false);
+        glBindVertexArray(streamVao_);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        ++stats.drawCalls;
+        stats.triangles += c.count / 3;
+        break;
+      }
+    }
+  }
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glBindSampler(0, 0);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  for (int chunk : list.freed) {
+    auto it = chunks_.find(ChunkKey(cacheId, chunk));
+    if (it == chunks_.end()) continue;
+    Free(it->second);
+    chunks_.erase(it);
+  }
+  if (frames_ % 64 == 0) meshes_.Evict(frames_);
+}
+
+}  // namespace gm::plat

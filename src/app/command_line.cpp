@@ -1,7 +1,10 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <charconv>
 #include <span>
+
+#include "level/random_maze_size.h"
 
 #ifndef GHOSTMAZE_VERSION
 #define GHOSTMAZE_VERSION "unknown"
@@ -20,6 +23,13 @@ struct Option {
   void (*apply)(CommandLine& line, const std::string& value);
 };
 
+CommandLine Bad(std::string problem) {
+  CommandLine c;
+  c.action = Action::BadUsage;
+  c.problem = std::move(problem);
+  return c;
+}
+
 // Every option the game knows, in the order the usage lists them.
 constexpr Option kOptions[] = {
     {"--app-dir", "DIR", "read maps, graphics and sounds from DIR (as GHOSTMAZE_APP_DIR does)",
@@ -32,6 +42,24 @@ constexpr Option kOptions[] = {
      "draw frames as fast as the machine can (no vsync, no frame cap), for benchmarks; the "
      "game's speed stays the same",
      [](CommandLine& c, const std::string&) { c.noVsync = true; }},
+    {"--seed", "N",
+     "choose RANDOM MAZE, its first maze carved from seed N (0 to 4294967295): the seed the map "
+     "screen shows plays that maze again",
+     [](CommandLine& c, const std::string& v) {
+       uint64_t n = 0;
+       const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+       if (ec != std::errc() || end != v.data() + v.size() || n > 0xFFFFFFFFu)
+         c = Bad("--seed " + v + ": expected a whole number 0 to 4294967295");
+       else
+         c.seed = static_cast<uint32_t>(n);
+     }},
+    {"--maze-size", "SIZE", "RANDOM MAZE's size: SMALL, MEDIUM or LARGE",
+     [](CommandLine& c, const std::string& v) {
+       if (const std::optional<int> size = RandomMazeSizeNamed(v))
+         c.mazeSize = *size;
+       else
+         c = Bad("--maze-size " + v + ": expected SMALL, MEDIUM or LARGE");
+     }},
     {"--play", nullptr, "start the round at once with the chosen map, without the menu",
      [](CommandLine& c, const std::string&) { c.playAtOnce = true; }},
     {"--help", nullptr, "print this help and exit",
@@ -44,13 +72,6 @@ const Option* FindOption(const std::string& name) {
   for (const Option& o : kOptions)
     if (name == o.name) return &o;
   return nullptr;
-}
-
-CommandLine Bad(std::string problem) {
-  CommandLine c;
-  c.action = Action::BadUsage;
-  c.problem = std::move(problem);
-  return c;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Adding an option is one row in the table and, when it carries a setting, one field here.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ struct CommandLine {
   bool noVsync = false;               // --no-vsync
   std::string mapFile;                // MAP.mzr: a map file anywhere, chosen in the menu
   bool playAtOnce = false;            // --play: start the round without waiting in the menu
+  std::optional<uint32_t> seed;       // --seed N: RANDOM MAZE chosen, its first maze from N
+  std::optional<int> mazeSize;        // --maze-size SIZE: RANDOM MAZE's size, an index
 };
 
 // Reads argv[1..argc-1]. Options with a value take it as the next argument or after '='

@@ -6,6 +6,7 @@
 #include "app/menu_hookup.h"
 #include "app/settings_session.h"
 #include "game/run_game.h"
+#include "level/random_maze.h"
 #include "platform/core/report.h"
 #include "platform/services/services.h"
 
@@ -27,13 +28,15 @@ int main(int argc, char** argv) {
       break;
   }
   gm::plat::InstallDefaultServices();
+  if (line.seed) gm::TheMazeSeeds().SetFirst(*line.seed);
   if (line.appDir) gm::plat::UseAppFolder(*line.appDir, "--app-dir");
   const std::string data = gm::app::DataFolder();
   const std::string playerMaps = data.empty() ? "" : data + "/Maps";
   gm::app::SettingsSession settings(gm::app::SettingsFolder(line.configDir), playerMaps);
   return gm::RunGame(
       [&](gm::frmMain& form) {
-        gm::HookUpMenu(form, {playerMaps, line.mapFile, line.playAtOnce});
+        gm::HookUpMenu(form, {playerMaps, line.mapFile, line.playAtOnce, line.seed.has_value(),
+                              line.mazeSize.value_or(-1)});
         settings.ApplyTo(form, true, line.skipSplash, line.noVsync);
       },
       [&](gm::frmMain& form) { settings.Save(form); });

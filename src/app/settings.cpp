@@ -15,6 +15,7 @@
 
 #include "app/settings_text.h"
 #include "level/map_folders.h"
+#include "level/random_maze.h"
 #include "platform/core/data_file.h"
 #include "platform/core/error.h"
 #include "platform/core/printable.h"
@@ -56,14 +57,20 @@ bool ValidMapName(const std::string& v) {
          IsMapFileName(v);
 }
 
-// One key of the file and the field it holds: an int within lo..hi, a true/false switch, or the
-// map's file name.
+// A random maze's size by name.
+bool ValidMazeSize(const std::string& v) {
+  return RandomMazeSizeNamed(v).has_value();
+}
+
+// One key of the file and the field it holds: an int within lo..hi, a true/false switch, or a
+// text that validText accepts (by default the map's file name).
 struct Key {
   const char* section;
   const char* name;
   const char* expected;  // for the problem line
   std::variant<int Settings::*, bool Settings::*, std::string Settings::*> field;
   int lo = 0, hi = 0;
+  bool (*validText)(const std::string&) = ValidMapName;
 };
 
 // Every key, in the order the file lists them.
@@ -75,6 +82,10 @@ const Key kKeys[] = {
      Settings::kTextureCount},
     {"game", "transparent_ghosts", "true or false", &Settings::transparentGhosts},
     {"game", "skip_splash", "true or false", &Settings::skipSplash},
+    {"game", "random_mazes", "true or false", &Settings::randomMazes},
+    {"game", "random_maze_size", "SMALL, MEDIUM or LARGE", &Settings::randomMazeSize, 0, 0,
+     ValidMazeSize},
+    {"game", "show_times", "true or false", &Settings::showTimes},
     {"window", "width", "a width in pixels, 160 to 16384", &Settings::windowWidth,
      Settings::kMinSide, Settings::kMaxSide},
     {"window", "height", "a height in pixels, 160 to 16384", &Settings::windowHeight,
@@ -114,9 +125,9 @@ bool ReadValue(const Key& k, Settings& s, const std::string& value) {
     return ParseInt(value, k.lo, k.hi, s.*(*number));
   if (const auto flag = std::get_if<bool Settings::*>(&k.field))
     return ParseBool(value, s.*(*flag));
-  const std::string name = UnescapeValue(value);
-  if (!ValidMapName(name)) return false;
-  s.*std::get<std::string Settings::*>(k.field) = name;
+  const std::string text = UnescapeValue(value);
+  if (!k.validText(text)) return false;
+  s.*std::get<std::string Settings::*>(k.field) = text;
   return true;
 }
 

@@ -33,6 +33,9 @@ struct Settings {
   bool mouseInvertY = false;
   bool pauseOnFocusLoss = true;
   int volume = PlayerOptions{}.volume;
+  bool randomMazes = false;              // RANDOM MAZE in the map chooser
+  std::string randomMazeSize = "SMALL";  // SMALL, MEDIUM or LARGE
+  bool showTimes = false;                // best times on the complete and map screens
   // The [keys] section: each action's keys by SDL name ("forward = Up, W").
   KeyBindings keys;
 

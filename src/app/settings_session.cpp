@@ -9,6 +9,7 @@
 #include "game/player_options.h"
 #include "level/level_state.h"
 #include "level/map_folders.h"
+#include "level/random_maze.h"
 #include "platform/core/printable.h"
 #include "platform/core/report.h"
 #include "platform/core/vb.h"
@@ -95,6 +96,8 @@ void SettingsSession::ApplyMenuChoices() {
   level.WallTexture = static_cast<int16_t>(current_.wallTexture);
   level.FloorTexture = static_cast<int16_t>(current_.floorTexture);
   level.TransparentGhosts = current_.transparentGhosts;
+  level.RandomMazeSize =
+      static_cast<int16_t>(RandomMazeSizeNamed(current_.randomMazeSize).value_or(0));
 }
 
 void SettingsSession::ApplyPlayerOptions() const {
@@ -104,6 +107,8 @@ void SettingsSession::ApplyPlayerOptions() const {
   o.mouseInvertY = current_.mouseInvertY;
   o.pauseOnFocusLoss = current_.pauseOnFocusLoss;
   o.volume = current_.volume;
+  o.randomMazes = current_.randomMazes;
+  o.showTimes = current_.showTimes;
   Bindings() = current_.keys;
   ApplyVolume();
 }
@@ -116,6 +121,8 @@ void SettingsSession::RememberPlayerOptions() {
   current_.mouseInvertY = o.mouseInvertY;
   current_.pauseOnFocusLoss = o.pauseOnFocusLoss;
   current_.volume = o.volume;
+  current_.randomMazes = o.randomMazes;
+  current_.showTimes = o.showTimes;
   current_.keys = Bindings();
 }
 
@@ -130,6 +137,8 @@ void SettingsSession::RememberMenuChoices() {
   current_.wallTexture = level.WallTexture;
   current_.floorTexture = level.FloorTexture;
   current_.transparentGhosts = level.TransparentGhosts;
+  if (RandomMazeSizeOf(level.MapPath))
+    current_.randomMazeSize = kRandomMazeSizes[level.RandomMazeSize].name;
 }
 
 void SettingsSession::Save(frmMain& form) {

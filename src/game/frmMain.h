@@ -113,7 +113,8 @@ class frmMain : public BDirectxEvents {
   void Step();
   void StandStillWhileMinimized(StepSchedule& steps);
   [[noreturn]] void RestartRound();
-  // Between rounds: builds the map dropped during the last one, if any, in place of the maze.
+  // Between rounds: builds the map dropped during the last one in place of the maze, else the
+  // next random maze when a random one is played.
   void BuildNextMaze();
   // Fails the game with the failure handlers' message box: text, caption, then the end. A
   // reason (the reader's own words for an engine failure) follows the box's text on stderr.

@@ -1,5 +1,6 @@
 // The round start, the round loop, leaving the game, and the window's control handlers.
 #include <cmath>
+#include <optional>
 
 #include "collision/modCollDetect.h"
 #include "game/frame_pacer.h"
@@ -12,12 +13,16 @@
 #include "level/actors.h"
 #include "level/level_state.h"
 #include "level/map_loader.h"
+#include "level/random_maze.h"
 #include "platform/services/services.h"
 
 namespace gm {
 
 void frmMain::OpenMap(const std::string& nome) {
-  LoadMap(nome);
+  if (const std::optional<int> size = RandomMazeSizeOf(nome))
+    LoadRandomMaze(*size, TheMazeSeeds().Take());
+  else
+    LoadMap(nome);
   Via();
 }
 

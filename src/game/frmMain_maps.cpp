@@ -1,10 +1,12 @@
-// Maps that arrive while the game runs: a map file dropped on the game window, built between
-// two rounds.
+// The maze between two rounds: a map file dropped on the game window, or the next random maze.
 #include <filesystem>
+#include <optional>
 
 #include "game/frmMain.h"
+#include "level/level_state.h"
 #include "level/map_folders.h"
 #include "level/map_loader.h"
+#include "level/random_maze.h"
 #include "platform/core/report.h"
 
 namespace gm {
@@ -18,11 +20,16 @@ void frmMain::Form_DropFile(const std::string& path) {
 }
 
 void frmMain::BuildNextMaze() {
-  if (nextMap_.empty()) return;
+  // A random maze is new every round; a dropped map replaces either.
+  const std::optional<int> randomSize = RandomMazeSizeOf(Level().MapPath);
+  if (nextMap_.empty() && !randomSize) return;
   const std::string map = std::move(nextMap_);
   nextMap_.clear();
   UnloadMaze();
-  LoadMap(map);  // a bad map fails as it would from the menu, with the loader's message
+  if (!map.empty())
+    LoadMap(map);  // a bad map fails as it would from the menu, with the loader's message
+  else
+    LoadRandomMaze(*randomSize, TheMazeSeeds().Take());
 }
 
 }  // namespace gm

@@ -16,8 +16,10 @@ struct PlayerOptions {
   int mouseSensitivity = 10;  // 10: 0.002 rad of turn per count of mouse travel
   bool mouseInvertY = false;  // pushing the mouse away looks down instead of up
   bool pauseOnFocusLoss = true;
-  int volume = 100;    // percent of the effects' own loudness
-  bool muted = false;  // M: for this run only, never saved
+  int volume = 100;          // percent of the effects' own loudness
+  bool muted = false;        // M: for this run only, never saved
+  bool randomMazes = false;  // RANDOM MAZE in the map chooser
+  bool showTimes = false;    // the round's time and the best on the complete and map screens
 
   bool operator==(const PlayerOptions&) const = default;
 };

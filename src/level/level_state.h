@@ -30,6 +30,7 @@ struct LevelState {
 
   // The map.
   std::string MapPath;
+  uint32_t RandomMazeSeed = 0;  // the seed of the maze built, when MapPath is a random maze
   int16_t MapFileNumber = 0;
   int16_t MapFirstField = 0;
   int16_t MapSizeX = 0, MapSizeZ = 0;
@@ -57,6 +58,7 @@ struct LevelState {
   int16_t FloorTexture = 0;
   bool TransparentGhosts = false;
   int16_t TextureTiling = 0;
+  int16_t RandomMazeSize = 0;  // RANDOM MAZE's size, an index of kRandomMazeSizes
 };
 
 // The one level state of the game.

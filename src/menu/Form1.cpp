@@ -2,6 +2,7 @@
 #include "menu/Form1.h"
 
 #include "level/level_state.h"
+#include "level/random_maze.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_pictures.h"
 #include "platform/core/error.h"
@@ -40,6 +41,9 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
       Picture3(MenuPictureBox(window_, "Picture3")),
       Picture2{&MenuPictureBox(window_, "Picture2(0)"), &MenuPictureBox(window_, "Picture2(1)"),
                &MenuPictureBox(window_, "Picture2(2)"), &MenuPictureBox(window_, "Picture2(3)")},
+      MazeSize(MenuLabel(window_, "MazeSize")),
+      MazeSeed(MenuLabel(window_, "MazeSeed")),
+      BestTime(MenuLabel(window_, "BestTime")),
       Check1(MenuCheckBox(window_, "Check1")),
       openMap_(std::move(openMap)),
       cleanup_(std::move(cleanup)) {
@@ -72,8 +76,9 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
   Label11.onClick = [this] { Label11_Click(); };
   Label9.onClick = [this] { Label9_Click(); };
   Label8.onClick = [this] { Label8_Click(); };
-  for (forms::Label* l :
-       {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9, &Label10, &Label11})
+  MazeSize.onClick = [this] { MazeSize_Click(); };
+  for (forms::Label* l : {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9,
+                          &Label10, &Label11, &MazeSize})
     l->onMouseMove = [this, l](int, int) { CommandLabel_MouseMove(*l); };
 }
 
@@ -121,6 +126,8 @@ void Form1::Form_Load() {
 
   // A map opened from outside is the one chosen.
   if (!OpenedMap.empty()) Level().MapPath = MapPaths.at(size_t(AddMapFile(OpenedMap)));
+  if (ChooseRandomMaze && RandomMazeIndex() >= 0)
+    Level().MapPath = MapPaths.at(size_t(RandomMazeIndex()));
   // A map remembered from an earlier run: the chooser starts at it. (With the default MapPath
   // this is Map1.mzr again.)
   const std::string& mapPath = Level().MapPath;
@@ -135,6 +142,7 @@ void Form1::Form_Load() {
   const size_t nameStart =
       mapPath.starts_with(folder) ? folder.size() : mapPath.find_last_of("/\\") + 1;
   std::string name = nameStart < mapPath.size() ? mapPath.substr(nameStart) : std::string();
+  if (RandomMazeSizeOf(mapPath)) name = kRandomMazeName;
   Label1.caption = name.substr(0, name.find('.'));
   Label4.caption = "PLAY " + Label1.caption;
   if (PlayAtOnce) playAtOnce_.SetEnabled(true);

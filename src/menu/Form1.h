@@ -43,17 +43,18 @@ class Form1 {
   // Handlers (the forms runtime calls them; tests may call them directly).
   // Shows the pointer and the window, lists the maps and sets the map captions.
   void Form_Load();
-  void Label4_Click();   // PLAY: OpenMap(MapPath); returns only if the game does
-  void Label5_Click();   // QUIT: Cleanup, which ends the game
-  void Label6_Click();   // SELECT THE MAP: enter the select screen
-  void Label7_Click();   // Back: the main screen, PLAY naming the chosen map
-  void Check1_Click();   // TransparentGhosts follows the check box
-  void Label2_Click();   // previous map
-  void Label3_Click();   // next map
-  void Label10_Click();  // previous wall texture
-  void Label11_Click();  // next wall texture
-  void Label9_Click();   // previous floor texture
-  void Label8_Click();   // next floor texture
+  void Label4_Click();    // PLAY: OpenMap(MapPath); returns only if the game does
+  void Label5_Click();    // QUIT: Cleanup, which ends the game
+  void Label6_Click();    // SELECT THE MAP: enter the select screen
+  void Label7_Click();    // Back: the main screen, PLAY naming the chosen map
+  void Check1_Click();    // TransparentGhosts follows the check box
+  void Label2_Click();    // previous map
+  void Label3_Click();    // next map
+  void Label10_Click();   // previous wall texture
+  void Label11_Click();   // next wall texture
+  void Label9_Click();    // previous floor texture
+  void Label8_Click();    // next floor texture
+  void MazeSize_Click();  // RANDOM MAZE's next size, SMALL, MEDIUM, LARGE and round again
   // The hover highlight: label turns red, the other command labels of its screen go idle.
   void CommandLabel_MouseMove(forms::Label& label);
   // The menu without a mouse (a pad's d-pad, A and Start/Back arrive as these keys): the arrows
@@ -77,6 +78,11 @@ class Form1 {
   std::string PlayerMapsFolder;
   std::string OpenedMap;
   bool PlayAtOnce = false;
+  // RANDOM MAZE is chosen at load (--seed), and listed even when the option is off.
+  bool ChooseRandomMaze = false;
+  // The best time of a map (its MapPath), for the select screen; empty when none.
+  std::function<std::string(const std::string& mapPath)> bestTimeOf;
+  static constexpr const char* kRandomMazeName = "RANDOM MAZE";
   // A map file from outside (dropped on a window): joins the chooser if it is not there yet and
   // is chosen, so the select screen shows it and PLAY names it. A file not named .mzr is refused
   // with a line on stderr.
@@ -100,6 +106,9 @@ class Form1 {
   forms::PictureBox& Picture1;                 // floor texture thumbnail
   forms::PictureBox& Picture3;                 // wall texture thumbnail
   std::array<forms::PictureBox*, 4> Picture2;  // frame strips: left, bottom, right, top
+  forms::Label& MazeSize;                      // RANDOM MAZE's size: "SIZE: SMALL" (a command)
+  forms::Label& MazeSeed;                      // RANDOM MAZE's next seed: "SEED 12345"
+  forms::Label& BestTime;                      // the chosen map's best time (show_times)
   forms::CheckBox& Check1;                     // "Transparent Ghosts"
   forms::FileListBox File1;                    // the maps folder, never shown
   forms::ImageList ImageList1;                 // thumbnails 1..15, 64 x 64
@@ -114,6 +123,8 @@ class Form1 {
   void ListMaps();                              // MapNames and MapPaths from both folders
   int16_t AddMapFile(const std::string& path);  // its index, added at the end if new
   void ShowMapAt(int16_t index);                // the chooser's steps 4 and 5
+  void ShowMapDetails();        // the size, seed and best time lines under the chooser
+  int RandomMazeIndex() const;  // RANDOM MAZE's place in the list, -1 when not listed
   void StepTexture(int16_t& texture, int step, forms::PictureBox& box);
   std::vector<forms::Label*> HoverGroupOf(const forms::Label& label);
   bool MainScreenShown() const { return Label6.visible; }

@@ -12,6 +12,7 @@ void Form1::ShowMapAt(int16_t index) {
   // The path names the file itself, not the name shown plus ".mzr": "Big.Maze.mzr" shows as
   // "Big" and "CAVE.MZR" as "CAVE", and PLAY must still open the file the player chose.
   Level().MapPath = MapPaths.at(static_cast<size_t>(index));
+  ShowMapDetails();
 }
 
 void Form1::Label2_Click() {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/player_options.h"
 #include "level/level_state.h"
 #include "level/map_folders.h"
+#include "level/random_maze.h"
 #include "menu/Form1.h"
 #include "platform/core/vb.h"
 #include "platform/services/services.h"
@@ -38,6 +40,9 @@ void Form1::ListMaps() {
       return forms::FileListOrder(a.name, b.name);
     });
   }
+  // RANDOM MAZE comes last, when the player has asked for it.
+  if (Options().randomMazes || ChooseRandomMaze)
+    entries.push_back({kRandomMazeName, RandomMazePath(Level().RandomMazeSize)});
   MapNames.clear();
   MapPaths.clear();
   for (Entry& e : entries) {
@@ -46,15 +51,24 @@ void Form1::ListMaps() {
   }
 }
 
+int Form1::RandomMazeIndex() const {
+  for (size_t i = 0; i < MapPaths.size(); ++i)
+    if (RandomMazeSizeOf(MapPaths[i])) return static_cast<int>(i);
+  return -1;
+}
+
 int16_t Form1::AddMapFile(const std::string& path) {
   std::error_code ec;
   const fs::path file = fs::absolute(path, ec);
   for (size_t i = 0; i < MapPaths.size(); ++i)
     if (MapPaths[i] == file.string() || fs::equivalent(MapPaths[i], file, ec))
       return CheckedInt16(i, "map index");
-  MapNames.push_back(file.filename().string());
-  MapPaths.push_back(file.string());
-  return CheckedInt16(MapPaths.size() - 1, "map index");
+  // Before RANDOM MAZE, which stays last.
+  const int random = RandomMazeIndex();
+  const size_t at = random >= 0 ? size_t(random) : MapPaths.size();
+  MapNames.insert(MapNames.begin() + long(at), file.filename().string());
+  MapPaths.insert(MapPaths.begin() + long(at), file.string());
+  return CheckedInt16(at, "map index");
 }
 
 void Form1::ChooseMapFile(const std::string& path) {
@@ -66,6 +80,31 @@ void Form1::ChooseMapFile(const std::string& path) {
     Label2.visible = MapIndex > 0;
     Label3.visible = MapIndex + 1 < static_cast<int>(MapNames.size());
   }
+}
+
+void Form1::MazeSize_Click() {
+  const int random = RandomMazeIndex();
+  if (random < 0) return;
+  LevelState& level = Level();
+  level.RandomMazeSize = static_cast<int16_t>((level.RandomMazeSize + 1) % kRandomMazeSizeCount);
+  MapPaths[size_t(random)] = RandomMazePath(level.RandomMazeSize);
+  if (MapIndex == random) level.MapPath = MapPaths[size_t(random)];
+  ShowMapDetails();
+}
+
+void Form1::ShowMapDetails() {
+  const std::string& mapPath = Level().MapPath;
+  const std::optional<int> size = RandomMazeSizeOf(mapPath);
+  const bool shown = !MainScreenShown();
+  MazeSize.visible = shown && size;
+  MazeSeed.visible = shown && size;
+  if (size) {
+    MazeSize.caption = std::string("SIZE: ") + kRandomMazeSizes[*size].name;
+    MazeSeed.caption = "SEED " + std::to_string(TheMazeSeeds().Peek());
+  }
+  const std::string best = Options().showTimes && bestTimeOf ? bestTimeOf(mapPath) : "";
+  BestTime.caption = best.empty() ? "" : "BEST " + best;
+  BestTime.visible = shown && !best.empty();
 }
 
 }  // namespace gm

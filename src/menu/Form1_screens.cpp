@@ -29,8 +29,11 @@ void Form1::Label6_Click() {
   const std::string shown = Label1.caption + ".mzr";
   if (MapNames.empty() || MapNames.back() == shown) Label3.visible = false;
   if (MapNames.empty() || MapNames.front() == shown) Label2.visible = false;
-  for (forms::Label* l : {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11})
+  if (Label1.caption == kRandomMazeName && MapIndex == RandomMazeIndex()) Label3.visible = false;
+  for (forms::Label* l :
+       {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11, &MazeSize})
     l->foreColor = IdleColor();
+  ShowMapDetails();
 }
 
 void Form1::Label7_Click() {
@@ -42,6 +45,7 @@ void Form1::Label7_Click() {
   Picture1.visible = false;
   Picture3.visible = false;
   Check1.visible = false;
+  ShowMapDetails();  // hides them
 }
 
 void Form1::Check1_Click() {
@@ -52,7 +56,7 @@ std::vector<forms::Label*> Form1::HoverGroupOf(const forms::Label& label) {
   std::vector<forms::Label*> main{&Label4, &Label5, &Label6};
   for (forms::Label* l : main)
     if (l == &label) return main;
-  return {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11};
+  return {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11, &MazeSize};
 }
 
 void Form1::CommandLabel_MouseMove(forms::Label& label) {

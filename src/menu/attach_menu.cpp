@@ -1,5 +1,7 @@
 #include "menu/attach_menu.h"
 
+#include "level/level_state.h"
+
 namespace gm {
 
 std::shared_ptr<Form1> MakeMenuFor(frmMain& form) {
@@ -13,7 +15,11 @@ std::shared_ptr<Form1> AttachMenu(frmMain& form, const MenuSetup& setup) {
   menu->PlayerMapsFolder = setup.playerMapsFolder;
   menu->OpenedMap = setup.openedMap;
   menu->PlayAtOnce = setup.playAtOnce;
-  form.LoadMenu = [menu] { menu->Window().Load(); };
+  menu->ChooseRandomMaze = setup.chooseRandomMaze;
+  form.LoadMenu = [menu, size = setup.randomMazeSize] {
+    if (size >= 0) Level().RandomMazeSize = static_cast<int16_t>(size);
+    menu->Window().Load();
+  };
   form.CloseMenu = [menu] { menu->Window().Unload(); };
   form.ChooseMapInMenu = [menu](const std::string& path) {
     if (!menu->Window().Loaded()) return false;

@@ -116,6 +116,15 @@ void AddMenuControls(forms::Window& window) {
   AddDesignedLabel(
       window, {"Label7", S, 3120, 4200, 1095, 375, "Back", {"MS Sans Serif", 18, true}, Ink::Idle});
 
+  // Under the map chooser, where the window has room: RANDOM MAZE's size (a command) and seed,
+  // and the chosen map's best time. Each shows only when it has something to say.
+  const LabelDesign mapDetails[] = {
+      {"MazeSize", S, 240, 3240, 2280, 300, "", kCaptionFont, Ink::Idle},
+      {"MazeSeed", S, 240, 3540, 2280, 300, "", kCaptionFont, Ink::ButtonText},
+      {"BestTime", S, 240, 3840, 2280, 300, "", kCaptionFont, Ink::ButtonText},
+  };
+  for (const LabelDesign& d : mapDetails) AddDesignedLabel(window, d);
+
   // The main screen.
   const Screen M = Screen::Main;
   const LabelDesign mainScreen[] = {

@@ -6,9 +6,11 @@
 namespace gm {
 
 struct MenuSetup {
-  std::string playerMapsFolder;  // the player's own maps, beside the installed ones
-  std::string openedMap;         // a map file from anywhere (the command line), chosen at once
-  bool playAtOnce = false;       // PLAY as soon as the menu is up (--play)
+  std::string playerMapsFolder;   // the player's own maps, beside the installed ones
+  std::string openedMap;          // a map file from anywhere (the command line), chosen at once
+  bool playAtOnce = false;        // PLAY as soon as the menu is up (--play)
+  bool chooseRandomMaze = false;  // RANDOM MAZE chosen at once (--seed)
+  int randomMazeSize = -1;        // its size (--maze-size), over the remembered one; -1: that
 };
 
 }  // namespace gm

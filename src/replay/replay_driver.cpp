@@ -14,6 +14,7 @@
 #include "game/key_bindings.h"
 #include "game/player_options.h"
 #include "game/run_game.h"
+#include "level/random_maze.h"
 #include "platform/forms/forms.h"
 #include "platform/services/key_state.h"
 #include "platform/sound/dsound.h"
@@ -90,6 +91,8 @@ int ReplayDriver::Run() {
   if (!options_.appDir.empty()) plat::UseAppFolder(options_.appDir, "--app-dir");
   Current() = this;
   plat::ResetRecordedKeys();
+  // Random mazes follow from a known seed, so every run of a script carves the same ones.
+  TheMazeSeeds().SetFirst(options_.mazeSeed.value_or(options_.seed));
   plat::SetPlayListener(&ReplayDriver::OnPlay);
   // Each run starts from the game's own options; a --config-dir's settings replace them below.
   Options() = PlayerOptions{};
@@ -136,7 +139,9 @@ static_assert(kDefaultWidth == frmMain::kClientWidth && kDefaultHeight == frmMai
               "the replay opens the game window at the game's own size");
 
 void ReplayDriver::Attach(frmMain& form) {
-  HookUpMenu(form, {PlayerMapsFolder(), options_.mapFile, options_.playAtOnce});  // as ghostmaze
+  // Whatever menu ghostmaze plays, the replay plays.
+  HookUpMenu(form, {PlayerMapsFolder(), options_.mapFile, options_.playAtOnce,
+                    options_.mazeSeed.has_value(), options_.mazeSize});
   form_ = &form;
   form.Window().SetClientSize(options_.width, options_.height);
   if (settings_) settings_->ApplyTo(form, !options_.sizeGiven, false, options_.noVsync);

@@ -2,9 +2,11 @@
 // observer hooks report round starts, steps, frames and ghost ticks.
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "game/frmMain.h"
 #include "level/level_state.h"
+#include "level/random_maze.h"
 #include "platform/forms/forms.h"
 #include "platform/scene/scene.h"
 #include "replay/process_memory.h"
@@ -68,6 +70,11 @@ void ReplayDriver::OnRoundStart() {
   const LevelState& level = Level();
   coinsLeft_ = level.CoinsLeft;
   // What the menu chose: the map file, the textures and the ghosts' look.
+  // A random maze: its size and seed, which --maze-seed and --maze-size play again.
+  if (const std::optional<int> size = RandomMazeSizeOf(level.MapPath))
+    Log(EventRecord(Now(), "maze")
+            .Str("size", kRandomMazeSizes[*size].name)
+            .Int("seed", level.RandomMazeSeed));
   // The file's own name: a backslash in it is part of the name, not a folder's end.
   Log(EventRecord(Now(), "round")
           .Int("coins", coinsLeft_)

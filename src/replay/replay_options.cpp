@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "level/random_maze_size.h"
 #include "replay/replay_numbers.h"
 
 namespace gm::replay {
@@ -75,6 +76,17 @@ ReplayOptions ParseCommandLine(int argc, const char* const* argv) {
       if (o.mapFile.empty()) throw UsageError("--map needs a file");
     } else if (arg == "--play") {
       o.playAtOnce = true;
+    } else if (arg == "--maze-seed") {
+      const std::string v = value();
+      long long n = 0;
+      if (!ParseWhole(v, n) || n < 0 || n > 0xFFFFFFFFll)
+        throw UsageError("--maze-seed " + v + ": expected a whole number 0 to 4294967295");
+      o.mazeSeed = static_cast<uint32_t>(n);
+    } else if (arg == "--maze-size") {
+      const std::string v = value();
+      const std::optional<int> size = RandomMazeSizeNamed(v);
+      if (!size) throw UsageError("--maze-size " + v + ": expected SMALL, MEDIUM or LARGE");
+      o.mazeSize = *size;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw UsageError("unknown option " + arg);
     } else if (o.scriptPath.empty()) {
@@ -93,7 +105,8 @@ std::string UsageText() {
   return std::string(
              "usage: ghostmaze-replay [--app-dir DIR] [--size WxH] [--seed N] [--pass-ms X]\n"
              "                        [--out DIR] [--trace] [--bench] [--real-time] [--no-vsync]\n"
-             "                        [--config-dir DIR] [--map FILE] [--play] SCRIPT\n"
+             "                        [--config-dir DIR] [--map FILE] [--play]\n"
+             "                        [--maze-seed N] [--maze-size SIZE] SCRIPT\n"
              "Plays the game headless on a virtual clock, driven by SCRIPT.\n"
              "  --app-dir DIR  the application folder (default: the built one)\n"
              "  --size WxH     the game window's client size (default 800x600)\n"
@@ -107,6 +120,9 @@ std::string UsageText() {
          "                 (without it the replay touches no settings and no player maps)\n"
          "  --map FILE     a map file from anywhere, chosen in the menu (as ghostmaze FILE)\n"
          "  --play         PLAY as soon as the menu is up (as ghostmaze --play)\n"
+         "  --maze-seed N  choose RANDOM MAZE, its first maze from seed N (as ghostmaze\n"
+         "                 --seed N); without it random mazes start from --seed's number\n"
+         "  --maze-size SIZE  RANDOM MAZE's size: SMALL, MEDIUM or LARGE\n"
          "  --trace        also log every steering step and ghost tick\n"
          "  --bench        print frames, steps, real seconds and frames per second\n"
          "  --real-time    play on the real clock: script times are real ms, passes take\n"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -33,6 +34,9 @@ struct ReplayOptions {
   std::string scriptPath;
   std::string mapFile;      // --map FILE: as ghostmaze FILE, the menu opens with it chosen
   bool playAtOnce = false;  // --play
+  // --maze-seed N: RANDOM MAZE chosen, its first maze from N (without it from --seed's number)
+  std::optional<uint32_t> mazeSeed;
+  int mazeSize = -1;  // --maze-size SIZE: an index of kRandomMazeSizes; -1 the remembered one
 };
 
 // Parses argv[1..argc-1]. Throws UsageError naming the offending argument; --help needs no

@@ -90,5 +90,29 @@ TEST(ReplayMaps, ADroppedMapIsChosenInTheMenuAndPlayedFromTheNextRoundInPlay) {
   EXPECT_NE(r.err.find("notes.txt is not a map file (.mzr); ignored"), std::string::npos) << r.err;
 }
 
+TEST(ReplayMaps, RandomMazeShowsItsSeedAndPlaysTheSameMazeForTheSameSeed) {
+  std::vector<std::string> mazes;
+  for (const std::string run : {"maps-random-a", "maps-random-b"}) {
+    const fs::path config = ConfigWithMaps(run, {});
+    const ReplayResult r = RunReplay(run, {"--config-dir", config.string(), "--maze-seed", "4242",
+                                           ScriptPath("random_maze.txt")});
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    const auto maze = r.Of("maze");
+    ASSERT_EQ(maze.size(), 1u) << r.Log();
+    EXPECT_EQ(maze[0].Str("size"), "MEDIUM");
+    EXPECT_EQ(maze[0].Num("seed"), 4242);
+    ASSERT_EQ(r.Of("round").size(), 1u) << r.Log();
+    EXPECT_EQ(r.Of("round")[0].Str("map"), "random-maze:MEDIUM");
+    EXPECT_GT(r.Of("round")[0].Num("coins"), 100);
+    mazes.push_back(ReadFile(r.outDir + "/random_start.png"));
+    // The size chosen is remembered; RANDOM MAZE stays out of the chooser until asked for.
+    const std::string settings = ReadFile((config / "settings.ini").string());
+    EXPECT_NE(settings.find("random_maze_size = MEDIUM\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("random_mazes = false\n"), std::string::npos) << settings;
+  }
+  EXPECT_FALSE(mazes[0].empty());
+  EXPECT_TRUE(mazes[0] == mazes[1]) << "the same seed, the same maze";
+}
+
 }  // namespace
 }  // namespace gm::testing

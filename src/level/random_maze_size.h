@@ -1,0 +1,26 @@
+// RANDOM MAZE's sizes, by name: what the menu shows, the settings keep and --maze-size reads.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace gm {
+
+struct RandomMazeSize {
+  const char* name;  // "SMALL": shown in the menu, kept in the settings and the records
+  int side;          // cells along each side
+};
+
+// Every size; all stay well within the game's 8,191 wall blocks (LARGE has 1,352).
+inline constexpr RandomMazeSize kRandomMazeSizes[] = {{"SMALL", 11}, {"MEDIUM", 25}, {"LARGE", 51}};
+inline constexpr int kRandomMazeSizeCount = 3;
+
+// The size index of a size name (any letter case), or nothing.
+inline std::optional<int> RandomMazeSizeNamed(std::string name) {
+  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (int i = 0; i < kRandomMazeSizeCount; ++i)
+    if (name == kRandomMazeSizes[i].name) return i;
+  return std::nullopt;
+}
+
+}  // namespace gm

@@ -22,13 +22,13 @@ void PlayRounds(GameRun& run, int rounds, const std::function<void(frmMain&, int
   int round = 0;
   bool spaceHeld = false;
   run.onTurn = [&](frmMain& f) {
-    if (Game().GameRunning != True) return;
-    if (f.Eaten == True) {
+    if (!Game().GameRunning) return;
+    if (f.Eaten) {
       run.fakes.keys.Press(plat::vk::Space);
       spaceHeld = true;
       return;
     }
-    if (f.Playing != True) return;
+    if (!f.Playing) return;
     if (round == 0 || spaceHeld) {  // a round has begun
       run.fakes.keys.Release(plat::vk::Space);
       spaceHeld = false;

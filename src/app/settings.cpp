@@ -378,7 +378,8 @@ SettingsFile ReadSettings(const std::string& path, std::vector<std::string>& pro
   std::error_code ec;
   const auto status = fs::status(path, ec);
   if (!fs::exists(status)) {
-    if (ec && ec != std::errc::no_such_file_or_directory) {
+    // A folder on the way that is not there, or a file in a folder's place: no file yet.
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
       file.state = SettingsFile::State::Unreadable;
       problems.push_back("cannot look at it (" + ec.message() + ")");
     }

@@ -141,8 +141,8 @@ void SettingsSession::RememberMenuChoices() {
     current_.randomMazeSize = kRandomMazeSizes[level.RandomMazeSize].name;
 }
 
-void SettingsSession::Save(frmMain& form) {
-  if (path_.empty()) return;
+bool SettingsSession::Save(frmMain& form) {
+  if (path_.empty()) return true;
   int w = 0, h = 0;
   form.Window().WindowedSize(w, h);
   current_.windowWidth = std::clamp(w, Settings::kMinSide, Settings::kMaxSide);
@@ -152,13 +152,13 @@ void SettingsSession::Save(frmMain& form) {
   // the menu opened (the splash), the level's choices are not the player's yet.
   if (menuOpen_) RememberMenuChoices();
   RememberPlayerOptions();
-  if (state_ == SettingsFile::State::Unreadable) return;  // said when it was read
+  if (state_ == SettingsFile::State::Unreadable) return true;  // said when it was read
   std::error_code ec;
-  if (current_ == loaded_ && !repair_ && std::filesystem::exists(path_, ec)) return;
+  if (current_ == loaded_ && !repair_ && std::filesystem::exists(path_, ec)) return true;
   std::string why;
   if (state_ == SettingsFile::State::Refused && !MoveAside(path_, why)) {
     Report(path_, why + "; the settings of this run are not remembered");
-    return;
+    return false;
   }
   const std::string text = state_ == SettingsFile::State::Read
                                ? UpdateSettingsText(original_, current_)
@@ -168,9 +168,10 @@ void SettingsSession::Save(frmMain& form) {
     original_ = text;
     state_ = SettingsFile::State::Read;
     repair_ = false;
-  } else {
-    Report(path_, why + "; the settings of this run are not remembered");
+    return true;
   }
+  Report(path_, why + "; the settings of this run are not remembered");
+  return false;
 }
 
 }  // namespace gm::app

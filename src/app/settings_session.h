@@ -29,8 +29,9 @@ class SettingsSession {
 
   // Writes the settings back if they changed (or there was no good file): the menu's choices (those
   // the first round started with, or those showing when the game ends at the menu), the window's
-  // size and full screen. A failure is one line on stderr.
-  void Save(frmMain& form);
+  // size and full screen. A failure is one line on stderr and false; a file left alone because it
+  // could not be read (said at the start) is no failure.
+  bool Save(frmMain& form);
 
  private:
   void ApplyMenuChoices();

@@ -22,7 +22,8 @@ forms::Window* ReplayDriver::MenuWindow() const {
   return nullptr;
 }
 
-void ReplayDriver::Warn(const ScriptCommand& c, const std::string& what) const {
+void ReplayDriver::Warn(const ScriptCommand& c, const std::string& what) {
+  ++skippedCommands_;
   ReportLine(options_.scriptPath + " line " + std::to_string(c.line) + ": " + what, kReplayName);
 }
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "app/menu_hookup.h"
 #include "app/settings_session.h"
@@ -15,6 +15,7 @@
 #include "game/player_options.h"
 #include "game/run_game.h"
 #include "level/random_maze.h"
+#include "platform/core/data_file.h"
 #include "platform/forms/forms.h"
 #include "platform/services/key_state.h"
 #include "platform/sound/dsound.h"
@@ -106,10 +107,12 @@ int ReplayDriver::Run() {
   stats_.splash = {};
   if (!options_.configDir.empty())
     settings_ = std::make_unique<app::SettingsSession>(options_.configDir, PlayerMapsFolder());
-  const int status = RunGame([this](frmMain& form) { Attach(form); },
-                             [this](frmMain& form) {
-                               if (settings_) settings_->Save(form);
-                             });
+  const int status =
+      RunGame([this](frmMain& form) { Attach(form); },
+              [this](frmMain& form) {
+                if (settings_ && !settings_->Save(form))
+                  outputErrors_.push_back("the settings in --config-dir " + options_.configDir);
+              });
   stats_.realSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (phase_ == 2) {
@@ -132,7 +135,12 @@ int ReplayDriver::Run() {
     ReportLine(scriptError_, kReplayName);
     return 2;
   }
-  return status == 0 && outputErrors_.empty() ? 0 : 1;
+  // A run that could not do all it was told did not do what was asked.
+  if (skippedCommands_ > 0)
+    ReportLine(std::to_string(skippedCommands_) + " script command" +
+                   (skippedCommands_ == 1 ? " was" : "s were") + " skipped",
+               kReplayName);
+  return status == 0 && outputErrors_.empty() && skippedCommands_ == 0 ? 0 : 1;
 }
 
 static_assert(kDefaultWidth == frmMain::kClientWidth && kDefaultHeight == frmMain::kClientHeight,
@@ -213,6 +221,22 @@ std::string ReplayDriver::BenchReport() const {
          phase("play", stats_.play) + fps;
 }
 
+namespace {
+
+// Scripts are a user's command input, from a file or the shell's <(...): through the data-file
+// gate, so that /dev/zero or a pipe nobody writes to is refused instead of read for good.
+constexpr plat::FileLimit kScriptLimit{uint64_t(16) << 20, "a replay script", 10000};
+
+std::string ReadScript(const std::string& path) {
+  try {
+    return plat::ReadDataFileText(path, kScriptLimit);
+  } catch (const Error& e) {
+    throw UsageError(std::string(e.what()) + " (cannot read the script)");
+  }
+}
+
+}  // namespace
+
 int RunReplayCommandLine(int argc, const char* const* argv) {
   ReplayOptions options;
   std::vector<ScriptCommand> commands;
@@ -222,8 +246,7 @@ int RunReplayCommandLine(int argc, const char* const* argv) {
       std::fputs(UsageText().c_str(), stdout);
       return 0;
     }
-    std::ifstream script(options.scriptPath);
-    if (!script) throw UsageError(options.scriptPath + ": cannot open the script");
+    std::istringstream script(ReadScript(options.scriptPath));
     commands = ParseScript(script, options.scriptPath);
     std::error_code ec;
     if (!options.appDir.empty() && !std::filesystem::is_directory(options.appDir, ec))

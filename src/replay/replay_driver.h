@@ -120,7 +120,8 @@ class ReplayDriver {
   void Shot(const ScriptCommand& c);
   [[noreturn]] void EndByScript();
   [[noreturn]] void FailScript(const ScriptCommand& c, const std::string& why);
-  void Warn(const ScriptCommand& c, const std::string& what) const;
+  // Says that command c is skipped (why: what); the run then ends with status 1.
+  void Warn(const ScriptCommand& c, const std::string& what);
   forms::Window* MenuWindow() const;
   forms::Window* GameWindow() const;
 
@@ -151,6 +152,7 @@ class ReplayDriver {
   bool signalled_ = false;     // the script raised a signal
   bool scriptEnded_ = false;
   std::string scriptError_;
+  int skippedCommands_ = 0;                // commands Warn skipped
   std::vector<std::string> outputErrors_;  // files the run could not write
   long long coinsLeft_ = 0;
   ReplayStats stats_;

@@ -10,7 +10,9 @@ namespace gm::replay {
 namespace {
 
 constexpr int kMaxSide = 4096;
-constexpr double kMaxPassMs = 60000;
+// A pass of a millisecond makes the splash's ten seconds ten thousand passes (seconds of real
+// time); shorter ones would keep a run in the splash for minutes.
+constexpr double kMinPassMs = 1, kMaxPassMs = 60000;
 
 // WxH with both sides in 1..kMaxSide.
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -57,8 +59,8 @@ ReplayOptions ParseCommandLine(int argc, const char* const* argv) {
     } else if (arg == "--pass-ms") {
       const std::string v = value();
       double ms = 0;
-      if (!ParseNumber(v, ms) || !(ms > 0) || ms > kMaxPassMs)
-        throw UsageError("--pass-ms " + v + ": expected a number above 0 and at most 60000");
+      if (!ParseNumber(v, ms) || !(ms >= kMinPassMs) || ms > kMaxPassMs)
+        throw UsageError("--pass-ms " + v + ": expected a number from 1 to 60000");
       o.passMs = ms;
     } else if (arg == "--out") {
       o.outDir = value();
@@ -113,7 +115,7 @@ std::string UsageText() {
              "  --seed N       the random seed (default 1)\n"
              "  --pass-ms X    virtual milliseconds per event processing (default ") +
          passMs +
-         ")\n"
+         ", 1 to 60000)\n"
          "  --out DIR      where screenshots and events.jsonl go (default: .)\n"
          "  --config-dir DIR  read DIR/settings.ini at the start and write it at the end, as\n"
          "                 the game does, with DIR/Maps as the player's own maps folder\n"

@@ -14,7 +14,9 @@ namespace gm::replay {
 
 namespace {
 
-constexpr double kMaxTimeMs = 1e12;
+// An hour: ten times the longest soak. Play runs at about real speed, so a later time would keep
+// a run going for hours.
+constexpr double kMaxTimeMs = 60 * 60 * 1000;
 constexpr int kMaxSide = 4096;
 constexpr int kMaxPointer = 100000;
 
@@ -101,7 +103,8 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
   if (w.size() < 3) throw UsageError("\"at T\" needs a command after it");
   ScriptCommand c;
   if (!ParseNumber(w[1], c.t) || c.t < 0 || c.t > kMaxTimeMs)
-    throw UsageError("time " + w[1] + " is not a number of milliseconds from 0");
+    throw UsageError("time " + w[1] +
+                     " is not a number of milliseconds from 0 to 3600000 (an hour)");
   const std::string& verb = w[2];
   const size_t n = w.size();
   auto expect = [&](size_t words, const char* form) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -106,6 +107,48 @@ TEST_F(DataFileTest, FilesOverTheLimitAreRefusedNamingIt) {
   EXPECT_EQ(DescribeBytes(uint64_t(16) << 20), "16 MiB");
   EXPECT_EQ(DescribeBytes(3072), "3 KiB");
   EXPECT_EQ(DescribeBytes(1000), "1000 bytes");
+}
+
+// A reader whose limit lets pipes through (a script from the shell's <(...)) reads one to its
+// end, within the limit, and gives up on one that stays silent or has no writer.
+TEST_F(DataFileTest, APipeTheLimitLetsThroughIsReadWithinItsSizeAndTime) {
+  const FileLimit limit{1000, "a test script", 1000};
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  auto writeInto = [&](const std::string& text) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::ofstream(Path("pipe"), std::ios::binary) << text;
+      ::_exit(0);
+    }
+    return child;
+  };
+  struct Case {
+    const char* name;
+    std::string written;
+    std::string expected;  // the text read, or part of the refusal
+  };
+  const Case cases[] = {
+      {"whole", "at 10 end\n", "at 10 end\n"},
+      {"too large", std::string(1001, 'x'), "is over 1000 bytes; a test script holds at most"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pid_t child = writeInto(c.written);
+    std::string got;
+    try {
+      got = ReadDataFileText(Path("pipe"), limit);
+    } catch (const Error& e) {
+      got = e.what();
+    }
+    ::kill(child, SIGKILL);  // the too-large writer may still be waiting to write the rest
+    ::waitpid(child, nullptr, 0);
+    EXPECT_NE(got.find(c.expected), std::string::npos) << got;
+  }
+  // No writer at all: refused once the wait is over.
+  EXPECT_NE(ErrorOf([&] {
+              ReadDataFileText(Path("pipe"), limit);
+            }).find("nothing came through the pipe for 1000 ms"),
+            std::string::npos);
 }
 
 TEST(Printable, QuotesFileBytesAsPrintableAsciiOnly) {

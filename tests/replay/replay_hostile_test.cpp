@@ -189,5 +189,51 @@ TEST(ReplayHostile, ALostLogOrScreenshotExitsOneAndLeavesNoCutOffFile) {
   EXPECT_EQ(files, std::vector<std::string>{"events.jsonl"});
 }
 
+// The script is the user's command input: a device or a pipe nobody writes to is refused with
+// its reason (never read for good), while a script through a pipe (the shell's <(...)) plays.
+TEST(ReplayHostile, TheScriptIsReadThroughTheDataFileGate) {
+  const std::string dir = FreshFolder("script-gate-files");
+  const std::string fifo = dir + "/no-writer.txt";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"zero", "/dev/zero", "/dev/zero is a device, not a file (cannot read the script)"},
+      {"no writer", fifo, "no-writer.txt: nothing came through the pipe for 10000 ms"},
+      {"folder", dir, "is a folder, not a file (cannot read the script)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReplayResult r =
+        RunReplay(std::string("script-gate-") + c.name, {c.path}, {}, "ulimit -v 2000000;");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  // A script through a pipe plays as from a file.
+  const ReplayResult piped = RunReplay("script-gate-pipe", {"/dev/stdin"}, {},
+                                       "printf 'at 500 shot game a.png\nat 600 end\n' |");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(fs::exists(piped.outDir + "/a.png")) << piped.Log();
+}
+
+// A run that could not do all it was told exits 1: a command with nothing to act on, or settings
+// that could not be written.
+TEST(ReplayHostile, ASkippedCommandOrALostSettingsFileExitsOne) {
+  ReplayResult r = RunReplay("skipped-click", {ScriptPath("settings_play.txt")});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("no menu window; click Label4 is skipped"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 script command was skipped"), std::string::npos) << r.err;
+
+  const std::string dir = FreshFolder("lost-settings-files");
+  std::ofstream(dir + "/in-the-way") << "a file where the settings folder should be";
+  r = RunReplay("lost-settings",
+                {"--config-dir", dir + "/in-the-way/config", ScriptPath("play_default.txt")});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("output lost: the settings in --config-dir"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace gm::testing

@@ -159,6 +159,7 @@ TEST(ReplayCommandLine, OptionsDefaultsAndRefusals) {
       {"r", "--seed", "-1", "s"},          //
       {"r", "--seed", "4294967296", "s"},  //
       {"r", "--pass-ms", "0", "s"},        // time must move
+      {"r", "--pass-ms", "0.0001", "s"},   // the splash alone would take hours
       {"r", "--pass-ms", "nan", "s"},      //
       {"r", "--frames", "s"},              // unknown
       {"r", "s", "--out"},                 // missing value
@@ -166,6 +167,27 @@ TEST(ReplayCommandLine, OptionsDefaultsAndRefusals) {
   for (const auto& args : bad)
     EXPECT_THROW(ParseCommandLine(static_cast<int>(args.size()), args.data()), UsageError)
         << args.back();
+}
+
+// The bounds on time are named in the refusal.
+TEST(ReplayScript, PassAndScriptTimesOutsideTheirBoundsAreRefusedNamingTheBounds) {
+  const char* tiny[] = {"r", "--pass-ms", "0.0001", "s"};
+  try {
+    ParseCommandLine(4, tiny);
+    ADD_FAILURE() << "accepted";
+  } catch (const UsageError& e) {
+    EXPECT_NE(std::string(e.what()).find("from 1 to 60000"), std::string::npos) << e.what();
+  }
+  for (const char* script : {"at 1e12 end\n", "at 3600001 end\n", "at -1 end\n"}) {
+    SCOPED_TRACE(script);
+    try {
+      Parse(script);
+      ADD_FAILURE() << "accepted";
+    } catch (const UsageError& e) {
+      EXPECT_NE(std::string(e.what()).find("from 0 to 3600000"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(Parse("at 3600000 end\n").size(), 1u);
 }
 
 TEST(ReplayLog, NumbersReadBackToTheSameValueAndStringsAreEscaped) {

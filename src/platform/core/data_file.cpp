@@ -1,6 +1,7 @@
 #include "platform/core/data_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,31 @@ std::string NotAFile(mode_t mode) {
               DescribeBytes(limit.maxBytes) + ".");
 }
 
+// Reads the open pipe (non-blocking) to its end into out, never more than limit.maxBytes, waiting
+// at most limit.pipeWaitMs for each piece.
+template <typename Bytes>
+void ReadPipe(int fd, const std::string& path, const FileLimit& limit, Bytes& out) {
+  out.clear();
+  char chunk[64 * 1024];
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, limit.pipeWaitMs);
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled < 0) throw Error(path + ": cannot read the pipe (" + std::strerror(errno) + ")");
+    if (polled == 0)
+      throw Error(path + ": nothing came through the pipe for " + std::to_string(limit.pipeWaitMs) +
+                  " ms");
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n < 0) throw Error(path + ": cannot read the pipe (" + std::strerror(errno) + ")");
+    if (n == 0) break;
+    if (out.size() + static_cast<size_t>(n) > limit.maxBytes)
+      TooLarge(path, "over " + DescribeBytes(limit.maxBytes), limit);
+    out.insert(out.end(), chunk, chunk + n);
+  }
+  if (out.empty()) throw Error(path + " is a pipe that gave nothing (no writer?)");
+}
+
 // Reads the open regular file into out, never more than limit.maxBytes (a file may still grow
 // while it is read, or report no size at all).
 template <typename Bytes>
@@ -53,6 +79,7 @@ void ReadInto(const std::string& path, const FileLimit& limit, Bytes& out) {
   struct stat st;
   if (::fstat(fd.get(), &st) != 0)
     throw Error(path + ": cannot read the file (" + std::strerror(errno) + ")");
+  if (S_ISFIFO(st.st_mode) && limit.pipeWaitMs > 0) return ReadPipe(fd.get(), path, limit, out);
   if (!S_ISREG(st.st_mode)) throw Error(path + " " + NotAFile(st.st_mode));
   const uint64_t declared = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
   if (declared > limit.maxBytes) TooLarge(path, std::to_string(declared) + " bytes", limit);

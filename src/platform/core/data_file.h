@@ -15,6 +15,10 @@ namespace gm::plat {
 struct FileLimit {
   uint64_t maxBytes;
   const char* what;
+  // 0: a pipe is refused like a device. Above 0: a pipe (the shell's <(...), a FIFO) is read as
+  // well, and refused once this many milliseconds pass with nothing coming through it; one that
+  // ends before its first byte (no writer) is refused at once.
+  int pipeWaitMs = 0;
 };
 
 // Meshes, sounds and pictures: far beyond anything the game ships, small enough to read whole.
@@ -26,7 +30,8 @@ inline constexpr FileLimit kPictureFileLimit{uint64_t(256) << 20, "a picture fil
 std::string DescribeBytes(uint64_t bytes);
 
 // The whole file. Throws gm::Error naming path when it cannot be opened, is not a regular file
-// ("... is a folder, not a file"), is larger than limit or cannot be read.
+// ("... is a folder, not a file") or a pipe the limit lets through, is larger than limit or
+// cannot be read.
 std::vector<uint8_t> ReadDataFile(const std::string& path, const FileLimit& limit);
 // The same as text.
 std::string ReadDataFileText(const std::string& path, const FileLimit& limit);

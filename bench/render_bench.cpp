@@ -1,9 +1,9 @@
-// Frame times of the renderer at 800 x 600: a 20 x 20 maze and a 546 x 546 map with a wall
-// border, each seen from inside with the game's scene settings, after warm-up frames, each frame
-// timed from the clear to the finished copy onto the window. Prints one "name: value" a line:
-// draw calls and triangles of a frame, median and 95th percentile milliseconds per map, the
-// big-to-small ratio of the medians, and a full small frame over an empty one (clear and
-// present only).
+// Frame times of the renderer (800 x 600 unless --size says otherwise): a 20 x 20 maze ("small"),
+// a 41 x 41 one ("mid", the size of the game's Labyrinth) and a 546 x 546 map with a wall border
+// ("big"), each seen from inside with the game's scene settings (render_harness.h has the camera
+// path and the timing). Prints one "name: value" a line: draw calls and triangles of a frame,
+// median and 95th percentile milliseconds per map, the big-to-small ratio of the medians, and a
+// full small frame over an empty one (clear and present only).
 // Moving things: the big map with a coin on every open cell and the four ghosts, as the game
 // places them, first still ("big_coins") and then with every coin turning 5 degrees and each
 // ghost stepping 1.5 units before each frame, as a game tick does ("big_moving"; the turning and
@@ -11,6 +11,10 @@
 // small maze with coins, once with the game's coin and once with a coin of 100 000 faces, both
 // spinning: our CPU time in Render (culling and submitting, the driver's own work at the draw
 // calls included) per frame, and the ratio of the two.
+// The limit: the same path over one layer that covers the window once with the game's texture
+// (limit_bench has it in full); each view's median over it ("ratio_ours_limit_*"). Samples: the
+// same path again with GL_SAMPLES_PASSED counted, shaded and rasterised per frame, and
+// rasterised over the window's pixels.
 // Run with LP_NUM_THREADS=4 on llvmpipe for comparable figures.
 #include <algorithm>
 #include <chrono>
@@ -24,135 +28,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/ddraw/ddraw.h"
-#include "platform/dx/dx7.h"
-#include "platform/forms/forms.h"
-#include "platform/image/image.h"
-#include "platform/render/d3drm.h"
 #include "platform/render_maze.h"
+#include "render_harness.h"
 
 namespace fs = std::filesystem;
 using namespace gm::plat;
+using namespace gm::plat::bench;
 
 namespace {
-
-constexpr int kWidth = 800, kHeight = 600, kWarmUp = 20, kFrames = 120;
-
-struct Result {
-  double median = 0, p95 = 0;
-  double tickMedian = 0;       // the per-frame scene changes before the frame
-  double renderCpuMedian = 0;  // this thread's CPU time in Render
-  Device::Stats stats;
-};
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-struct Bench {
-  std::unique_ptr<gm::forms::Window> window;
-  int32_t hwnd = 0;
-  DirectDrawPtr dd;
-  SurfacePtr primary, back;
-  Direct3DRMPtr rm;
-  DevicePtr device;
-
-  Bench() {
-    gm::forms::Application::Instance().Init();
-    window = std::make_unique<gm::forms::Window>("Bench", "render bench", kWidth, kHeight, true);
-    auto& pic = window->AddPictureBox("Pic");
-    pic.bounds = {0, 0, kWidth, kHeight};
-    window->Load();
-    window->Show();
-    hwnd = pic.hWnd();
-    dd = DirectDrawCreate("");
-    dd->SetCooperativeLevel(hwnd, dd::SCL_NORMAL);
-    primary = dd->CreateSurface({dd::SD_CAPS, dd::CAPS_PRIMARYSURFACE, 0, 0, 0});
-    ClipperPtr clipper = dd->CreateClipper(0);
-    clipper->SetHWnd(hwnd);
-    primary->SetClipper(clipper);
-    back = dd->CreateSurface({7, 0x2840, kWidth, kHeight, 0});
-    rm = Direct3DRMCreate();
-    device = rm->CreateDeviceFromSurface("IID_IDirect3DRGBDevice", dd, back, 0);
-    device->SetTextureQuality(5);
-    device->SetQuality(0x89);
-    device->SetDither(1);
-    device->SetRenderMode(3);
-  }
-
-  // A scene as the game sets it up, with a camera and a viewport.
-  struct Scene {
-    FramePtr root, camera;
-    ViewportPtr viewport;
-  };
-  Scene MakeScene() {
-    Scene s;
-    s.root = rm->CreateFrame(nullptr);
-    s.camera = rm->CreateFrame(s.root);
-    s.viewport = rm->CreateViewport(device, s.camera, 0, 0, kWidth, kHeight);
-    s.viewport->SetBack(1000);
-    s.viewport->SetFront(1);
-    s.root->SetSceneBackground(1342920);
-    s.root->SetSceneFogEnable(true);
-    s.root->SetSceneFogMethod(2);
-    s.root->SetSceneFogColor(1342920);
-    s.root->SetSceneFogMode(FogMode::Linear);
-    s.root->SetSceneFogParams(520, 1000, 1);
-    s.root->AddLight(rm->CreateLightRGB(LightType::Ambient, 1, 1, 1));
-    FramePtr lightFrame = rm->CreateFrame(s.root);
-    lightFrame->AddLight(rm->CreateLightRGB(LightType::Point, 1, 1, 1));
-    lightFrame->SetPosition(s.root.get(), 600, 300, 600);
-    return s;
-  }
-
-  void Present() {
-    Rect r;
-    DirectX7().GetWindowRect(hwnd, r);
-    primary->Blt(r, back, Rect{}, dd::BLT_WAIT);
-  }
-
-  // tick: what changes in the scene before each frame besides the camera.
-  Result Run(Scene& s, bool render, const std::function<void()>& tick = {}) {
-    std::vector<double> ms, ticks, cpu;
-    Result result;
-    for (int i = 0; i < kWarmUp + kFrames; ++i) {
-      // The player turns on the spot, as the steering does, so the view changes every frame.
-      s.camera->AddRotation(CombineType::Before, 0, 1, 0, 0.03f);
-      auto tick0 = std::chrono::steady_clock::now();
-      if (tick) tick();
-      auto t0 = std::chrono::steady_clock::now();
-      s.viewport->Clear(3);
-      double cpu0 = ThreadCpuMs();
-      if (render) s.viewport->Render(s.root);
-      double cpu1 = ThreadCpuMs();
-      device->Update();
-      Present();
-      FinishRendering();
-      auto t1 = std::chrono::steady_clock::now();
-      if (i < kWarmUp) continue;
-      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      ticks.push_back(std::chrono::duration<double, std::milli>(t0 - tick0).count());
-      cpu.push_back(cpu1 - cpu0);
-      Device::Stats st = device->LastFrameStats();
-      result.stats.drawCalls = std::max(result.stats.drawCalls, st.drawCalls);
-      result.stats.triangles = std::max(result.stats.triangles, st.triangles);
-      gm::forms::DoEvents();
-    }
-    std::sort(ms.begin(), ms.end());
-    result.median = ms[ms.size() / 2];
-    result.p95 = ms[static_cast<size_t>(ms.size() * 0.95)];
-    result.tickMedian = Median(ticks);
-    result.renderCpuMedian = Median(cpu);
-    return result;
-  }
-};
 
 MeshPtr LoadAppMesh(Direct3DRM& rm, const char* name) {
   MeshPtr mesh = rm.CreateMesh();
@@ -233,18 +116,25 @@ class MovingThings {
 
 }  // namespace
 
-// With "--screenshot <folder>", also writes the last frame of each maze there (small.png,
-// big.png) for a look at what was measured.
+// Arguments: "--screenshot <folder>" also writes the last frame of each view there (small.png,
+// mid.png, big.png, big_moving.png, limit.png) for a look at what was measured; "--size WxH" sets
+// the window (default 800 x 600).
 int main(int argc, char** argv) {
-  std::string shots = argc == 3 && std::string(argv[1]) == "--screenshot" ? argv[2] : "";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Size size;
+  if (!TakeSize(args, size)) {
+    std::fprintf(stderr, "render_bench: --size takes WxH, each from 16 to 8192\n");
+    return 2;
+  }
+  std::string shots;
+  if (args.size() == 2 && args[0] == "--screenshot") {
+    shots = args[1];
+  } else if (!args.empty()) {
+    std::fprintf(stderr, "usage: render_bench [--size WxH] [--screenshot FOLDER]\n");
+    return 2;
+  }
   auto shoot = [&](Bench& bench, const char* name) {
-    if (shots.empty()) return;
-    Image img;
-    img.width = kWidth;
-    img.height = kHeight;
-    img.argb = bench.back->ReadPixels();
-    for (auto& p : img.argb) p |= 0xFF000000u;
-    SaveImageFile((fs::path(shots) / name).string(), img);
+    if (!shots.empty()) bench.Screenshot((fs::path(shots) / name).string());
   };
   try {
     fs::path dir = fs::temp_directory_path() / ("render_bench_" + std::to_string(getpid()));
@@ -255,7 +145,7 @@ int main(int argc, char** argv) {
     test::WritePatternBitmap(tex.wallB, 0x705030, 0x503010);
     test::WritePatternBitmap(tex.floor, 0x909090, 0x707070);
 
-    Bench bench;
+    Bench bench(size);
     Bench::Scene empty = bench.MakeScene();
     Result none = bench.Run(empty, false);
 
@@ -270,6 +160,15 @@ int main(int argc, char** argv) {
     standAtCentre(small, 20);
     Result s = bench.Run(small, true);
     shoot(bench, "small.png");
+    bench.Count(small, s);
+
+    // The game's own map size (Labyrinth is 41 x 41).
+    Bench::Scene mid = bench.MakeScene();
+    test::MazeBuilder(*bench.rm, mid.root, tex).Build(test::MakeMaze(41, 7));
+    standAtCentre(mid, 41);
+    Result m = bench.Run(mid, true);
+    shoot(bench, "mid.png");
+    bench.Count(mid, m);
 
     Bench::Scene big = bench.MakeScene();
     auto t0 = std::chrono::steady_clock::now();
@@ -279,11 +178,13 @@ int main(int argc, char** argv) {
     double buildS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     Result b = bench.Run(big, true);
     shoot(bench, "big.png");
+    bench.Count(big, b);
 
     // The game's moving things on the big map.
     MovingThings things(*bench.rm, big.root, bigRows, LoadAppMesh(*bench.rm, "coin.x"));
     things.AddGhosts(*bench.rm, 546);
     Result still = bench.Run(big, true);
+    bench.Count(big, still);
     Result moving = bench.Run(big, true, [&] { things.Tick(); });
     shoot(bench, "big_moving.png");
 
@@ -297,14 +198,26 @@ int main(int argc, char** argv) {
                          heavy ? HeavyCoin(*bench.rm, 100000) : LoadAppMesh(*bench.rm, "coin.x"));
       (heavy ? heavyCpu : coinCpu) = bench.Run(scene, true, [&] { coins.Tick(); });
     }
+
+    // The machine's limit on this context and size: every pixel shaded once with the game's
+    // texture size, by the texture-only program (as the maze's white walls are drawn).
+    const std::string wall = (fs::path(GM_BENCH_APP_DIR) / "Graphics" / "wall2.bmp").string();
+    Bench::Scene layer = MakeLimitScene(bench, wall, false);
+    Result limit = bench.Run(layer, true);
+    shoot(bench, "limit.png");
     fs::remove_all(dir);
 
+    std::printf("size: %dx%d\n", size.width, size.height);
     std::printf("draw_calls_small: %d\n", s.stats.drawCalls);
+    std::printf("draw_calls_mid: %d\n", m.stats.drawCalls);
     std::printf("draw_calls_big: %d\n", b.stats.drawCalls);
     std::printf("triangles_small: %d\n", s.stats.triangles);
+    std::printf("triangles_mid: %d\n", m.stats.triangles);
     std::printf("triangles_big: %d\n", b.stats.triangles);
     std::printf("ms_median_small: %.3f\n", s.median);
     std::printf("ms_p95_small: %.3f\n", s.p95);
+    std::printf("ms_median_mid: %.3f\n", m.median);
+    std::printf("ms_p95_mid: %.3f\n", m.p95);
     std::printf("ms_median_big: %.3f\n", b.median);
     std::printf("ms_p95_big: %.3f\n", b.p95);
     std::printf("ratio_big_small: %.3f\n", b.median / s.median);
@@ -320,6 +233,22 @@ int main(int argc, char** argv) {
     std::printf("cpu_ms_render_coin100k: %.3f\n", heavyCpu.renderCpuMedian);
     std::printf("ratio_cpu_coin100k_coin: %.3f\n",
                 heavyCpu.renderCpuMedian / coinCpu.renderCpuMedian);
+    // Ours over the limit (one texture-only layer, clear and present), per view.
+    std::printf("ms_median_empty: %.3f\n", none.median);
+    std::printf("ms_median_limit: %.3f\n", limit.median);
+    const std::pair<const char*, const Result*> views[] = {
+        {"small", &s}, {"mid", &m}, {"big", &b}, {"big_coins", &still}, {"big_moving", &moving}};
+    for (const auto& [name, r] : views)
+      std::printf("ratio_ours_limit_%s: %.3f\n", name, r->median / limit.median);
+    // Samples per frame (GL_SAMPLES_PASSED, mean over the timed poses): shaded (passed the depth
+    // test) and rasterised (every sample the drawn triangles cover), over the window's pixels.
+    for (const auto& [name, r] : views) {
+      if (r->samplesShaded < 0) continue;
+      std::printf("samples_shaded_%s: %.0f\n", name, r->samplesShaded);
+      std::printf("samples_rasterised_%s: %.0f\n", name, r->samplesRasterised);
+      std::printf("ratio_rasterised_screen_%s: %.3f\n", name,
+                  r->samplesRasterised / static_cast<double>(size.Pixels()));
+    }
     std::fprintf(stderr, "(big map built in %.2f s; %d texture files read)\n", buildS,
                  bench.rm->TextureFilesRead());
     return 0;

@@ -17,6 +17,7 @@ BackEnd::~BackEnd() {
   for (auto& [key, b] : chunks_) Free(b);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteVertexArrays(1, &streamVao_);
+  if (sampleQuery_) glDeleteQueries(1, &sampleQuery_);
 }
 
 void BackEnd::Free(ChunkBuffer& b) {
@@ -42,6 +43,70 @@ void BackEnd::UploadStream(const DrawList& list) {
                list.stream.data(), GL_STREAM_DRAW);
 }
 
+void BackEnd::DrawCommands(uint32_t cacheId, const DrawList& list, Device::Stats* stats) {
+  int model = -1;  // the model transform set: Use starts with the identity
+  bool streamUploaded = false, blending = false;
+  Device::Stats ignored;
+  Device::Stats& counted = stats ? *stats : ignored;
+  for (const DrawCommand& c : list.commands) {
+    switch (c.source) {
+      case DrawCommand::Source::Chunk: {
+        glBindVertexArray(chunks_[ChunkKey(cacheId, c.chunk)].vao);
+        program_->SelectWhite(c.white);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
+        glMultiDrawArrays(GL_TRIANGLES, c.firsts, c.counts, c.runs);
+        ++counted.drawCalls;
+        for (int r = 0; r < c.runs; ++r) counted.triangles += c.counts[r] / 3;
+        break;
+      }
+      case DrawCommand::Source::Mesh: {
+        const MeshBuffer& b = meshes_.Get(*c.mesh, c.alpha, frames_);
+        if (b.ranges.empty()) break;
+        if (model != c.model) program_->SetModel(ModelTransform::Of(list.models[c.model]));
+        model = c.model;
+        glBindVertexArray(b.vao);
+        for (const auto& r : b.ranges) {
+          program_->SelectWhite(r.white);
+          glBindTexture(GL_TEXTURE_2D, textures_.Get(r.texture));
+          glDrawArrays(GL_TRIANGLES, r.first, r.count);
+          ++counted.drawCalls;
+          counted.triangles += r.count / 3;
+        }
+        break;
+      }
+      case DrawCommand::Source::Stream: {
+        if (model != -1) program_->SetModel(ModelTransform::Identity());
+        model = -1;
+        if (!streamUploaded) UploadStream(list);
+        streamUploaded = true;
+        if (c.blended && !blending && stats) {
+          glEnable(GL_BLEND);
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+          glDepthMask(GL_FALSE);
+          blending = true;
+        }
+        program_->SelectWhite(false);
+        glBindVertexArray(streamVao_);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
+        glDrawArrays(GL_TRIANGLES, c.first, c.count);
+        ++counted.drawCalls;
+        counted.triangles += c.count / 3;
+        break;
+      }
+    }
+  }
+}
+
+long long BackEnd::CountSamples(uint32_t cacheId, const DrawList& list, Device::Stats* stats) {
+  if (!sampleQuery_) glGenQueries(1, &sampleQuery_);
+  glBeginQuery(GL_SAMPLES_PASSED, sampleQuery_);
+  DrawCommands(cacheId, list, stats);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint64 samples = 0;
+  glGetQueryObjectui64v(sampleQuery_, GL_QUERY_RESULT, &samples);
+  return static_cast<long long>(samples);
+}
+
 void BackEnd::Submit(uint32_t cacheId, const DrawList& list, Device::Stats& stats) {
   ++frames_;
   for (const auto& up : list.uploads) {
@@ -61,54 +126,19 @@ void BackEnd::Submit(uint32_t cacheId, const DrawList& list, Device::Stats& stat
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, textures_.Sampler(list.textureQuality));
 
-  int model = -1;  // the model transform set: Use starts with the identity
-  bool streamUploaded = false, blending = false;
-  for (const DrawCommand& c : list.commands) {
-    switch (c.source) {
-      case DrawCommand::Source::Chunk: {
-        glBindVertexArray(chunks_[ChunkKey(cacheId, c.chunk)].vao);
-        program_->SelectWhite(c.white);
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
-        glMultiDrawArrays(GL_TRIANGLES, c.firsts, c.counts, c.runs);
-        ++stats.drawCalls;
-        for (int r = 0; r < c.runs; ++r) stats.triangles += c.counts[r] / 3;
-        break;
-      }
-      case DrawCommand::Source::Mesh: {
-        const MeshBuffer& b = meshes_.Get(*c.mesh, c.alpha, frames_);
-        if (b.ranges.empty()) break;
-        if (model != c.model) program_->SetModel(ModelTransform::Of(list.models[c.model]));
-        model = c.model;
-        glBindVertexArray(b.vao);
-        for (const auto& r : b.ranges) {
-          program_->SelectWhite(r.white);
-          glBindTexture(GL_TEXTURE_2D, textures_.Get(r.texture));
-          glDrawArrays(GL_TRIANGLES, r.first, r.count);
-          ++stats.drawCalls;
-          stats.triangles += r.count / 3;
-        }
-        break;
-      }
-      case DrawCommand::Source::Stream: {
-        if (model != -1) program_->SetModel(ModelTransform::Identity());
-        model = -1;
-        if (!streamUploaded) UploadStream(list);
-        streamUploaded = true;
-        if (c.blended && !blending) {
-          glEnable(GL_BLEND);
-          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-          glDepthMask(GL_FALSE);
-          blending = true;
-        }
-        program_->SelectWhite(false);
-        glBindVertexArray(streamVao_);
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
-        glDrawArrays(GL_TRIANGLES, c.first, c.count);
-        ++stats.drawCalls;
-        stats.triangles += c.count / 3;
-        break;
-      }
-    }
+  if (!list.countSamples) {
+    DrawCommands(cacheId, list, &stats);
+  } else {
+    stats.samplesShaded = CountSamples(cacheId, list, &stats);
+    // Again with every fragment passing and nothing written: all that the triangles cover.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    program_->SetModel(ModelTransform::Identity());
+    stats.samplesRasterised = CountSamples(cacheId, list, nullptr);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
   }
 
   glDepthMask(GL_TRUE);

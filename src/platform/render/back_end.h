@@ -36,12 +36,17 @@ class BackEnd {
   }
   static void Free(ChunkBuffer& b);
   void UploadStream(const DrawList& list);
+  // Issues the list's commands; stats may be null (a counting pass).
+  void DrawCommands(uint32_t cacheId, const DrawList& list, Device::Stats* stats);
+  // The samples that pass the depth test while the commands are drawn.
+  long long CountSamples(uint32_t cacheId, const DrawList& list, Device::Stats* stats);
   TextureStore textures_;
   MeshBuffers meshes_;
   uint64_t frames_ = 0;
   std::unique_ptr<SceneProgram> program_;
   std::unordered_map<uint64_t, ChunkBuffer> chunks_;
   uint32_t streamVao_ = 0, streamVbo_ = 0;
+  uint32_t sampleQuery_ = 0;
 };
 
 }  // namespace gm::plat

@@ -46,6 +46,10 @@ class Device {
   // Statistics of the last rendered frame (benchmarks, tests).
   struct Stats {
     int drawCalls = 0, triangles = 0;
+    // With sample counting on (a benchmark mode, GLDevice::SetSampleCounting): the samples that
+    // passed the depth test and were shaded, and every sample the frame's triangles covered
+    // (drawn again with the depth test passing all, writing nothing). -1: not counted.
+    long long samplesShaded = -1, samplesRasterised = -1;
   };
   virtual Stats LastFrameStats() const = 0;
 };

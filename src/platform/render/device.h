@@ -60,6 +60,10 @@ class GLDevice : public Device {
   int32_t quality() const { return quality_; }
   int32_t textureQuality() const { return textureQuality_; }
   int32_t renderMode() const { return renderMode_; }
+  // Benchmarks only: count the samples each frame shades and rasterises (LastFrameStats). Costs a
+  // second, counting-only pass of every frame.
+  void SetSampleCounting(bool on) { countSamples_ = on; }
+  bool sampleCounting() const { return countSamples_; }
 
  private:
   GLWindowPtr window_;
@@ -69,6 +73,7 @@ class GLDevice : public Device {
           shades_ = 32;
   std::string name_;
   Stats stats_;
+  bool countSamples_ = false;
 };
 
 class GLViewport : public Viewport {

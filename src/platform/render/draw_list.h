@@ -41,6 +41,7 @@ struct DrawList {
   SceneUniforms uniforms;
   bool wireframe = false;
   int32_t textureQuality = 0;
+  bool countSamples = false;
   std::vector<Upload> uploads;  // chunk meshes (re)built this frame, before any command
   std::vector<int> freed;       // chunks whose meshes the back end may free, after the commands
   std::vector<Matrix4> models;  // world transforms of Mesh commands

@@ -108,6 +108,7 @@ void FrontEnd::Build(SceneCache& cache, const Frame& top, const RenderParams& p,
   out.uniforms = MakeUniforms(cache, top, p);
   out.wireframe = (p.quality & rm::FILL_MASK) == rm::FILL_WIREFRAME;
   out.textureQuality = p.textureQuality;
+  out.countSamples = p.countSamples;
   const Frustum frustum(out.uniforms.viewProj);
   AddChunks(cache, p, frustum, out);
   AddMovingFrames(cache, p, frustum, out);

@@ -21,6 +21,7 @@ struct RenderParams {
   int32_t quality = rm::RENDER_GOURAUD;
   int32_t textureQuality = 0;
   int32_t renderMode = 0;
+  bool countSamples = false;  // see GLDevice::SetSampleCounting
 };
 
 class FrontEnd {

@@ -94,6 +94,7 @@ void GLViewport::Render(const FramePtr& scene) {
   params.quality = device_->quality();
   params.textureQuality = device_->textureQuality();
   params.renderMode = device_->renderMode();
+  params.countSamples = device_->sampleCounting();
   Device::Stats stats;
   RendererFor(*device_->Window()).Draw(scene, params, stats);
   glDisable(GL_SCISSOR_TEST);

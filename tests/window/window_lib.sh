@@ -137,3 +137,11 @@ picture_fills() {
   [ $((centre - half)) -le $((w / 40)) ] && [ $((half - centre)) -le $((w / 40)) ] ||
     { why="the HUD line is centred at x $centre of a window $w wide"; return 1; }
 }
+
+# red_share ID SHOT: the share of the window's pixels in the menu's hover red, RGB(255, 0, 0).
+red_share() {
+  local w h x y
+  read -r w h x y < <(geometry "$1")
+  convert "$work/$2.png" -crop "${w}x${h}+${x}+${y}" +repage -fuzz 12% -fill black +opaque "#ff0000" \
+    -fill white -opaque "#ff0000" -format '%[fx:mean]' info:
+}

@@ -71,15 +71,19 @@ struct EventDispatch {
         break;
       case SDL_WINDOWEVENT_MINIMIZED:
         m.minimized = true;
+        MinimizeOwnerWith(w);
         break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
       case SDL_WINDOWEVENT_SHOWN:
         m.minimized = false;
+        m.minimizeAsked = false;
         m.needsPaint = true;
+        BringBackOwnedWindows(w);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
         detail::SetFocusedWindow(w);
+        if (!m.minimizeAsked) BringBackOwnedWindows(w);
         break;
       case SDL_WINDOWEVENT_ENTER:
         detail::ApplyCursor(m.cursor);
@@ -89,6 +93,27 @@ struct EventDispatch {
         break;
       default:
         break;
+    }
+  }
+
+  // An owned window (the menu) has no taskbar entry of its own: minimised alone it could not be
+  // found again. Its owner goes down with it, and coming back (or being activated) brings the
+  // owned window back, with the keyboard.
+  static void MinimizeOwnerWith(Window* owned) {
+    Window* ownerWindow = owned->owner;
+    if (!ownerWindow || !ownerWindow->Loaded()) return;
+    Window::Impl& o = ImplOf(ownerWindow);
+    if (o.minimized || o.minimizeAsked) return;
+    o.minimizeAsked = true;  // its focus events until then are no reason to bring the menu back
+    SDL_MinimizeWindow(o.sdl);
+  }
+  static void BringBackOwnedWindows(Window* ownerWindow) {
+    for (Window* owned : detail::LoadedWindows()) {
+      Window::Impl& o = ImplOf(owned);
+      if (owned->owner != ownerWindow || !o.visible || !o.minimized) continue;
+      o.minimized = false;
+      SDL_RestoreWindow(o.sdl);
+      owned->SetFocus();
     }
   }
 
@@ -135,7 +160,21 @@ struct EventDispatch {
   }
 
   static void MouseMove(const SDL_MouseMotionEvent& e) {
-    if (Window* w = detail::WindowFromSdlId(e.windowID)) PointerMoved(w, e.x, e.y);
+    Window* w = detail::WindowFromSdlId(e.windowID);
+    if (!w || PointerStillSinceShown(ImplOf(w))) return;
+    PointerMoved(w, e.x, e.y);
+  }
+
+  // A window that appears under a pointer nobody moves gets a motion of the pointer's place;
+  // where the desktop happened to put the window is no choice of the player's, so nothing
+  // hovers until the mouse really moves (the menu opens the same on every desktop).
+  static bool PointerStillSinceShown(Window::Impl& m) {
+    if (!m.pointerStill) return false;
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    if (x == m.pointerAtShowX && y == m.pointerAtShowY) return true;
+    m.pointerStill = false;
+    return false;
   }
 
   static void MouseButton(const SDL_MouseButtonEvent& e) {

@@ -287,6 +287,8 @@ class Window {
   bool SwitchNativeFullScreen(bool on);
   // Full screen without a window manager: the window covers its display itself.
   bool CoverDisplay(bool on);
+  // Raises the native window and gives it the desktop's keyboard focus.
+  void ActivateNative();
   std::unique_ptr<Impl> impl_;
   std::string name_;
   friend class Application;

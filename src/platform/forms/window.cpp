@@ -117,6 +117,9 @@ void Window::Show() {
   impl_->shownSinceLoad = true;
   SDL_ShowWindow(impl_->sdl);
   detail::SetFocusedWindow(this);  // a shown window is the active one
+  // On a display the player sees, the pointer's place when the window appears is no hover.
+  impl_->pointerStill = !plat::IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+  SDL_GetGlobalMouseState(&impl_->pointerAtShowX, &impl_->pointerAtShowY);
   // Showing a window for the first time raises its resize event, as the old runtime did.
   if (first && onResize) onResize();
   if (impl_->sdl && !impl_->engineFrames) Paint();
@@ -124,6 +127,8 @@ void Window::Show() {
   // OpenGL), which forgets the owner: name it again.
   if (SDL_Window* ownerWindow = owner && impl_->sdl ? owner->NativeWindow() : nullptr)
     SDL_SetWindowModalFor(impl_->sdl, ownerWindow);
+  // The shown window takes the keyboard from the desktop too (its native window is final now).
+  if (impl_->sdl && HasFocus()) ActivateNative();
 }
 
 void Window::Hide() {
@@ -297,7 +302,14 @@ void Window::SetCursorImage(std::shared_ptr<Picture> cursor, int hotX, int hotY)
 
 void Window::SetFocus() {
   detail::SetFocusedWindow(this);
-  if (impl_->sdl && impl_->visible) SDL_RaiseWindow(impl_->sdl);
+  if (impl_->sdl && impl_->visible) ActivateNative();
+}
+
+void Window::ActivateNative() {
+  // The raise asks the window manager to activate the window; where none runs nobody answers,
+  // and the window takes the keyboard itself.
+  SDL_RaiseWindow(impl_->sdl);
+  if (!detail::WindowManagerRuns(impl_->sdl)) SDL_SetWindowInputFocus(impl_->sdl);
 }
 
 bool Window::HasFocus() const {

@@ -32,7 +32,8 @@ struct Window::Impl {
   int swapInterval = 0;  // of its OpenGL context: -1 adaptive vsync, 1 vsync, 0 none
   std::unique_ptr<GlPainter> painter;
   bool visible = false;
-  bool minimized = false;  // the window manager has iconified it
+  bool minimized = false;      // the window manager has iconified it
+  bool minimizeAsked = false;  // we asked the window manager to iconify it (with its menu)
   bool shownSinceLoad = false;
   bool engineFrames = false;        // the display layer presents its own frames
   bool needsPaint = true;           // something to show that the window does not show yet
@@ -46,6 +47,9 @@ struct Window::Impl {
   Control* pressed = nullptr;  // the control under the left button's press
   bool pointerKnown = false;   // the pointer has been over the window since it loaded
   int pointerX = 0, pointerY = 0;
+  // Since the window was shown the desktop's pointer has stayed at (pointerAtShowX, Y).
+  bool pointerStill = false;
+  int pointerAtShowX = 0, pointerAtShowY = 0;
 };
 
 namespace detail {

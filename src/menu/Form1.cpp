@@ -80,6 +80,7 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
   for (forms::Label* l : {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9,
                           &Label10, &Label11, &MazeSize})
     l->onMouseMove = [this, l](int, int) { CommandLabel_MouseMove(*l); };
+  Check1.onMouseMove = [this](int, int) { Check1_MouseMove(); };
 }
 
 Form1::~Form1() {

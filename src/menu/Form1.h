@@ -57,6 +57,8 @@ class Form1 {
   void MazeSize_Click();  // RANDOM MAZE's next size, SMALL, MEDIUM, LARGE and round again
   // The hover highlight: label turns red, the other command labels of its screen go idle.
   void CommandLabel_MouseMove(forms::Label& label);
+  // The same for the check box: its caption turns red, the select screen's labels go idle.
+  void Check1_MouseMove();
   // The menu without a mouse (a pad's d-pad, A and Start/Back arrive as these keys): the arrows
   // and Tab / Shift+Tab move the pointer to the next or previous command of the shown screen,
   // Enter and Space click under the pointer, Esc is QUIT on the main screen and Back on the
@@ -65,6 +67,8 @@ class Form1 {
 
   // The idle colour of a command label: the desktop's highlight-text colour.
   static forms::Color IdleColor() { return forms::SystemHighlightText(); }
+  // The check box caption's own colour: the desktop's button text.
+  static forms::Color CheckBoxInk() { return forms::SystemButtonText(); }
 
   // Menu state.
   std::vector<std::string> MapNames;  // the map files listed at load, in the list's order
@@ -129,6 +133,14 @@ class Form1 {
   std::vector<forms::Label*> HoverGroupOf(const forms::Label& label);
   bool MainScreenShown() const { return Label6.visible; }
   void MovePointerToCommand(int direction);  // +1 next, -1 previous
+  // The shown screen's commands in reading order, hidden ones included.
+  std::vector<forms::Control*> ShownScreenCommands();
+  // Where the keys and the pad are among commands: the one shown red, else the one under the
+  // pointer; null when neither.
+  forms::Control* CommandHere(const std::vector<forms::Control*>& commands);
+  // Enter, Space, a pad's A and Start: click the command here (PLAY when nothing is, on the
+  // main screen).
+  void ClickCommandHere();
 
   std::function<void(const std::string&)> openMap_;
   std::function<void()> cleanup_;

@@ -38,7 +38,7 @@ void Form1::Form_KeyDown(int KeyCode, int Shift) {
       break;
     case plat::vk::Return:
     case plat::vk::Space:
-      window_.ClickAtPointer();
+      ClickCommandHere();
       break;
     case plat::vk::Escape:
       if (MainScreenShown())
@@ -51,9 +51,8 @@ void Form1::Form_KeyDown(int KeyCode, int Shift) {
   }
 }
 
-void Form1::MovePointerToCommand(int direction) {
-  // The screen's commands, hidden ones included: a hidden arrow that was last red still marks
-  // where the player is.
+std::vector<forms::Control*> Form1::ShownScreenCommands() {
+  // Hidden ones included: a hidden arrow that was last red still marks where the player is.
   std::vector<forms::Control*> commands;
   if (MainScreenShown()) {
     commands = {&Label6, &Label4, &Label5};
@@ -63,19 +62,41 @@ void Form1::MovePointerToCommand(int direction) {
   }
   std::stable_sort(commands.begin(), commands.end(),
                    [](const auto* a, const auto* b) { return PlaceOf(*a) < PlaceOf(*b); });
+  return commands;
+}
 
-  // Where the player is: the command under the pointer, else the one the hover left red.
-  std::optional<ReadingPlace> here;
+forms::Control* Form1::CommandHere(const std::vector<forms::Control*>& commands) {
+  // What the player sees first: the command shown red (the check box's caption turns red too).
+  // Only then the pointer's place: after a screen change the pointer may lie over a command of
+  // the new screen that nothing has highlighted.
+  for (forms::Control* c : commands) {
+    const auto* label = dynamic_cast<forms::Label*>(c);
+    const auto* check = dynamic_cast<forms::CheckBox*>(c);
+    if ((label && label->foreColor == kHoverColor) || (check && check->foreColor == kHoverColor))
+      return c;
+  }
   int x = 0, y = 0;
   if (window_.PointerPosition(x, y)) {
     forms::Control* under = window_.ControlAt(x, y);
-    if (std::find(commands.begin(), commands.end(), under) != commands.end())
-      here = PlaceOf(*under);
+    if (std::find(commands.begin(), commands.end(), under) != commands.end()) return under;
   }
-  for (forms::Control* c : commands) {
-    const auto* label = dynamic_cast<forms::Label*>(c);
-    if (!here && label && label->foreColor == kHoverColor) here = PlaceOf(*c);
-  }
+  return nullptr;
+}
+
+void Form1::ClickCommandHere() {
+  // Nothing highlighted on the main screen (as it opens): PLAY.
+  forms::Control* here = CommandHere(ShownScreenCommands());
+  if (!here && MainScreenShown()) here = &Label4;
+  if (!here || !here->visible) return;
+  window_.MovePointerTo(here->bounds.left + here->bounds.width / 2,
+                        here->bounds.top + here->bounds.height / 2);
+  window_.ClickAtPointer();
+}
+
+void Form1::MovePointerToCommand(int direction) {
+  const std::vector<forms::Control*> commands = ShownScreenCommands();
+  std::optional<ReadingPlace> here;
+  if (forms::Control* c = CommandHere(commands)) here = PlaceOf(*c);
 
   std::vector<forms::Control*> shown;
   std::copy_if(commands.begin(), commands.end(), std::back_inserter(shown),

@@ -33,6 +33,7 @@ void Form1::Label6_Click() {
   for (forms::Label* l :
        {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11, &MazeSize})
     l->foreColor = IdleColor();
+  Check1.foreColor = CheckBoxInk();
   ShowMapDetails();
 }
 
@@ -64,6 +65,15 @@ void Form1::CommandLabel_MouseMove(forms::Label& label) {
   // Nothing undoes this when the pointer leaves: the last label hovered stays red.
   for (forms::Label* l : HoverGroupOf(label))
     l->foreColor = l == &label ? kHoverColor : IdleColor();
+  if (!MainScreenShown()) Check1.foreColor = CheckBoxInk();
+}
+
+void Form1::Check1_MouseMove() {
+  // The check box is a command of the select screen too: its caption shows where the player is
+  // as a label's colour does.
+  if (!Check1.visible) return;
+  for (forms::Label* l : HoverGroupOf(Label7)) l->foreColor = IdleColor();
+  Check1.foreColor = kHoverColor;
 }
 
 }  // namespace gm

@@ -81,16 +81,18 @@ TEST_F(MenuKeysTest, TheSelectScreenIsWalkedRowByRowSkippingHiddenArrows) {
   EXPECT_EQ(Visits(plat::vk::Tab, 8), order);
   EXPECT_EQ(Visits(plat::vk::Up, 2), (Names{"Label7", "Check1"}));
 
-  // The check box: Space clicks it as the mouse does. It has no hover colour, and nothing
-  // resets on leave: Back stays red.
+  // The check box: its caption shows it is where the keys are, as a label's colour does (once
+  // Back stayed red while Enter toggled the box), and Space clicks it as the mouse does.
+  EXPECT_EQ(f.Check1.foreColor, Form1::kHoverColor);
+  EXPECT_EQ(f.Label7.foreColor, Form1::IdleColor());
   Key(plat::vk::Space);
   EXPECT_EQ(f.Check1.value, 0);
   EXPECT_FALSE(Level().TransparentGhosts);
-  EXPECT_EQ(f.Label7.foreColor, Form1::kHoverColor);
 
   // The next map twice: its arrow hides at the last map and stays red there, and the next key
   // goes on from its place (the down arrow's row) to the wall texture's.
   EXPECT_EQ(Visits(plat::vk::Up, 3), (Names{"Label8", "Label11", "Label3"}));
+  EXPECT_EQ(f.Check1.foreColor, Form1::CheckBoxInk());
   Key(plat::vk::Return);
   Key(plat::vk::Return);
   EXPECT_EQ(f.Label1.caption, "Zed");
@@ -121,8 +123,8 @@ TEST_F(MenuKeysTest, KeysGoOnFromWhereTheMouseLeftTheHighlightAndTheMouseStillHo
   Hover(f.Label4);
   f.Window().InjectMouseMove(20, 300);  // the background: PLAY stays red
   forms::DoEvents();
-  Key(plat::vk::Return);  // nothing under the pointer
-  EXPECT_TRUE(opened.empty());
+  Key(plat::vk::Return);  // what is shown red is what Enter clicks
+  EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(Visits(plat::vk::Down, 1), (Names{"Label5"}));
   Hover(f.Label6);
   EXPECT_EQ(f.Label6.foreColor, Form1::kHoverColor);
@@ -131,8 +133,36 @@ TEST_F(MenuKeysTest, KeysGoOnFromWhereTheMouseLeftTheHighlightAndTheMouseStillHo
   // Keys that mean nothing in the menu do nothing.
   for (int vk : {plat::vk::PageUp, plat::vk::Z, plat::vk::A}) Key(vk);
   EXPECT_EQ(UnderPointer(), &f.Label4);
-  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(cleanups, 0);
+}
+
+// The screen changes under a still pointer: what the player sees red, not what happens to lie
+// under the pointer, is where the keys go on from. After the last map was chosen and Back
+// pressed, the pointer lay over PLAY while SELECT THE MAP was red: Down jumped to QUIT.
+TEST_F(MenuKeysTest, AfterAScreenChangeTheKeysGoOnFromTheRedCommand) {
+  WriteMaps({"Map1.mzr", "Zed.mzr"});
+  Form1& f = Open();
+  Key(plat::vk::Down);
+  Key(plat::vk::Return);  // SELECT THE MAP, red
+  EXPECT_EQ(Visits(plat::vk::Tab, 3), (Names{"Label10", "Label9", "Label3"}));
+  Key(plat::vk::Return);  // the last map: its arrow hides, the pointer stays where it was
+  ASSERT_FALSE(f.Label3.visible);
+  Key(plat::vk::Escape);  // Back
+  ASSERT_TRUE(f.Label4.visible);
+  EXPECT_EQ(f.Label6.foreColor, Form1::kHoverColor);
+  EXPECT_EQ(Visits(plat::vk::Down, 1), (Names{"Label4"}));
+  Key(plat::vk::Return);
+  EXPECT_EQ(opened, (std::vector<std::string>{f.File1.Path() + "/Zed.mzr"}));
+}
+
+// As the menu opens nothing is red; Enter (a pad's A or Start) then clicks PLAY.
+TEST_F(MenuKeysTest, EnterAtTheOpeningMenuIsPlay) {
+  WriteMaps({"Map1.mzr"});
+  Form1& f = Open();
+  EXPECT_EQ(f.Label4.foreColor, forms::Rgb(255, 255, 255));
+  Key(plat::vk::Return);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

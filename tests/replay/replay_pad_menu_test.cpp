@@ -90,5 +90,16 @@ TEST(ReplayPadAndMenuKeys, TheMenuWorkedWithKeysOnlyPlaysTheChosenMapWithTheChos
   EXPECT_EQ(r.events.back().Str("reason"), "esc");
 }
 
+// The keys go on from what the menu shows red, whatever lies under the pointer after a screen
+// change: on the shipped maps the round starts on the last map chosen.
+TEST(ReplayPadAndMenuKeys, AfterChoosingTheLastMapDownAndEnterPlayIt) {
+  const ReplayResult r = RunReplay("menu-last-map", {ScriptPath("menu_last_map.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  const auto rounds = r.Of("round");
+  ASSERT_EQ(rounds.size(), 1u) << r.Log();
+  EXPECT_EQ(rounds[0].Str("map"), "Quick.mzr") << r.Log();
+  EXPECT_EQ(r.events.back().Str("reason"), "esc");
+}
+
 }  // namespace
 }  // namespace gm::testing

@@ -43,9 +43,10 @@ for n in $SIZES; do
   "$BUILD/bench/peers_ours" "$n" --export "$OUT/scenes/$n.scene"
 done
 
-# run NAME MAZE ROUND: one renderer on one maze; its report goes to runs/.
+# run NAME MAZE ROUND [BESIDE]: one renderer on one maze; its report goes to runs/ (BESIDE: the
+# peer an ours run is next to, so that each ours run keeps its own report).: BESIDE names the peer an ours run is next to (one report each).
 run() {
-  local name=$1 n=$2 round=$3 shot=() out="$OUT/runs/${2}_${1}_${3}.txt"
+  local name=$1 n=$2 round=$3 shot=() out="$OUT/runs/${2}_${1}_${3}${4:+-$4}.txt"
   [ "$round" = 1 ] && shot=(--screenshot "$OUT/shots/${n}_${name}.png")
   case $name in
     ours) "$BUILD/bench/peers_ours" "$n" --size "$SIZE" "${shot[@]}" >"$out" ;;
@@ -63,35 +64,11 @@ for n in $SIZES; do
   for round in $(seq "$REPS"); do
     # Ours next to every peer in time, the limit once a round.
     for peer in $peers; do
-      run ours "$n" "$round"
+      run ours "$n" "$round" "$peer"
       run "$peer" "$n" "$round"
     done
     run limit "$n" "$round"
   done
 done
 
-/usr/bin/python3 - "$OUT" "$SIZE" "$SIZES" "$PEERS" <<'PY'
-import glob, os, re, statistics, sys
-out, size, sizes, peers = sys.argv[1], sys.argv[2], sys.argv[3].split(), sys.argv[4].split()
-def median_of(n, name):
-    vals = []
-    for path in glob.glob(os.path.join(out, "runs", f"{n}_{name}_*.txt")):
-        m = re.search(r"^ms_median: ([0-9.]+)", open(path).read(), re.M)
-        if m: vals.append(float(m.group(1)))
-    return statistics.median(vals) if vals else None
-names = ["ours"] + peers + ["limit"]
-titles = {"ours": "ours", "osg": "OSG", "osg_opt": "OSG optimized", "irr": "Irrlicht (octree)", "limit": "limit"}
-print(f"Median ms per frame at {size}, llvmpipe 4 threads, interleaved rounds; in brackets: over ours")
-print()
-print("| maze | " + " | ".join(titles[n] for n in names) + " |")
-print("|---" * (len(names) + 1) + "|")
-for n in sizes:
-    ours = median_of(n, "ours")
-    cells = []
-    for name in names:
-        v = median_of(n, name)
-        if v is None: cells.append("–")
-        elif name == "ours" or not ours: cells.append(f"{v:.2f}")
-        else: cells.append(f"{v:.2f} ({v / ours:.2f})")
-    print(f"| {n} × {n} | " + " | ".join(cells) + " |")
-PY
+/usr/bin/python3 "$HERE/table.py" "$OUT" "$SIZE" "$SIZES" "$PEERS"

@@ -50,8 +50,8 @@ class frmMain : public BDirectxEvents {
   // Returns once more than TimeToWait seconds of the engine's tick count have passed,
   // processing window events meanwhile.
   void Wait(int32_t TimeToWait);
-  // Builds the maze of map file nome, then plays it (Via). Returns only by ending the game.
-  void OpenMap(const std::string& nome);
+  // Builds the maze of map file mapPath, then plays it (Via). Returns only by ending the game.
+  void OpenMap(const std::string& mapPath);
   // Starts a round on the built maze and runs the round loop; a restart (Space on an end screen)
   // starts the round again from here. Never returns: every way out ends the game.
   [[noreturn]] void Via();

@@ -18,11 +18,11 @@
 
 namespace gm {
 
-void frmMain::OpenMap(const std::string& nome) {
-  if (const std::optional<int> size = RandomMazeSizeOf(nome))
+void frmMain::OpenMap(const std::string& mapPath) {
+  if (const std::optional<int> size = RandomMazeSizeOf(mapPath))
     LoadRandomMaze(*size, TheMazeSeeds().Take());
   else
-    LoadMap(nome);
+    LoadMap(mapPath);
   Via();
 }
 

@@ -9,7 +9,7 @@ GhostState& Ghosts() {
 
 void ResetGhostSlot(GhostState& state, int slot) {
   state.EnemyActive.at(slot) = true;
-  state.EnemyDir.at(slot).assign(1, 'N');  // not = "N": GCC 12 warns falsely (-Wrestrict) there
+  state.EnemyDir.at(slot) = Compass::N;
   state.EnemyArrived.at(slot) = true;
 }
 

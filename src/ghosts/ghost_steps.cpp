@@ -1,8 +1,8 @@
 #include "ghosts/ghost_steps.h"
 
 #include <cmath>
-#include <string>
 
+#include "collision/maze_cell.h"
 #include "platform/services/services.h"
 
 namespace gm {
@@ -13,15 +13,10 @@ constexpr double kQuarterTurns[4] = {0, 282.7433388230811 / 180, 565.48667764616
                                      848.2300164692433 / 180};
 constexpr double kCoinSpin = 15.70796326794895 / 180;
 
-// nearest(v): to the nearest integer, halves to even.
-double Nearest(double v) {
-  return std::nearbyint(v);
-}
-
 // The ghost's own cell from its grid coordinates.
 void SetOwnCell(GhostState& s, int n) {
-  s.CellX = CheckedInt16(static_cast<long long>(Nearest(s.EnemyGridX[n])), "ghost cell x");
-  s.CellZ = CheckedInt16(static_cast<long long>(Nearest(s.EnemyGridZ[n])), "ghost cell z");
+  s.CellX = CheckedInt16(static_cast<long long>(RoundHalfEven(s.EnemyGridX[n])), "ghost cell x");
+  s.CellZ = CheckedInt16(static_cast<long long>(RoundHalfEven(s.EnemyGridZ[n])), "ghost cell z");
 }
 
 bool Open(const GhostBoard& b, long ix, long iz) {
@@ -29,59 +24,68 @@ bool Open(const GhostBoard& b, long ix, long iz) {
   return b.IsOpen && b.IsOpen(ix, iz);
 }
 
-int Draw() {
+Direction Draw() {
   const float r = plat::services().random->Rnd();
   const int d = static_cast<int>(std::floor(4.0f * r)) + 1;
-  return d < 1 ? 1 : (d > 4 ? 4 : d);  // a source that keeps to [0, 1) never needs this
+  return static_cast<Direction>(d < 1 ? 1 : (d > 4 ? 4 : d));  // [0, 1) never needs the clamp
 }
 
-int LetterIndex(const std::string& letter) {
-  if (letter == "N") return 0;
-  if (letter == "E") return 1;
-  if (letter == "S") return 2;
-  if (letter == "O") return 3;
+// The heading's place in the clockwise order N, E, S, O; -1 for None.
+int ClockwiseIndex(Compass heading) {
+  switch (heading) {
+    case Compass::N:
+      return 0;
+    case Compass::E:
+      return 1;
+    case Compass::S:
+      return 2;
+    case Compass::O:
+      return 3;
+    case Compass::None:
+      break;
+  }
   return -1;
 }
 
 }  // namespace
 
-int newdirection(GhostState& s, const GhostBoard& board, int n) {
+Direction newdirection(GhostState& s, const GhostBoard& board, int n) {
   SetOwnCell(s, n);
   const long ix = s.CellX, iz = s.CellZ;
+  // Indexed by Direction: 1 (iz - 1), 2 (ix - 1), 3 (ix + 1), 4 (iz + 1).
   bool open[5] = {false, Open(board, ix, iz - 1), Open(board, ix - 1, iz), Open(board, ix + 1, iz),
                   Open(board, ix, iz + 1)};
   plat::services().random->Randomize(plat::Timer());
-  int d = Draw();
+  Direction d = Draw();
   int redraws = 0;
-  while (!open[d]) {
+  while (!open[static_cast<int>(d)]) {
     d = Draw();
     ++redraws;
-    if (redraws == 10) open[d] = true;  // the tenth redraw stands whatever it shows
+    if (redraws == 10) open[static_cast<int>(d)] = true;  // the tenth redraw stands whatever it is
   }
   return d;
 }
 
 void ChooseTargets(GhostState& s, const GhostBoard& board, const GhostScene& scene) {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kGhostCount; ++i) {
     if (!s.EnemyArrived[i] || !s.EnemyActive[i]) continue;
     const plat::FramePtr& frame = scene.GhostFrames->at(i);
     if (!frame) continue;
     s.EnemyPos[i] = frame->GetPosition(scene.SceneFrame);
-    s.EnemyGridX[i] = Nearest(s.EnemyPos[i].x) / 60;
-    s.EnemyGridZ[i] = Nearest(s.EnemyPos[i].z) / 60;
+    s.EnemyGridX[i] = RoundHalfEven(s.EnemyPos[i].x) / kCellSize;
+    s.EnemyGridZ[i] = RoundHalfEven(s.EnemyPos[i].z) / kCellSize;
     SetOwnCell(s, i);
-    const int d = newdirection(s, board, i);
-    switch (d) {
-      case 1:
+    switch (newdirection(s, board, i)) {
+      case Direction::E:
         if (s.CellZ > 0) --s.CellZ;
         break;
-      case 2:
+      case Direction::S:
         if (s.CellX > 0) --s.CellX;
         break;
-      case 3:
+      case Direction::N:
         if (s.CellX < board.MapSizeX) ++s.CellX;
         break;
-      case 4:
+      case Direction::O:
         if (s.CellZ < board.MapSizeZ) ++s.CellZ;
         break;
     }
@@ -93,7 +97,7 @@ void ChooseTargets(GhostState& s, const GhostBoard& board, const GhostScene& sce
 }
 
 void MoveEnemies(GhostState& s, const GhostScene& scene) {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kGhostCount; ++i) {
     const plat::FramePtr& frame = scene.GhostFrames->at(i);
     if (!frame) continue;
     s.EnemyPos[i] = frame->GetPosition(scene.SceneFrame);
@@ -102,22 +106,20 @@ void MoveEnemies(GhostState& s, const GhostScene& scene) {
     const float x = s.EnemyPos[i].x, z = s.EnemyPos[i].z;
     // Left sides in single precision, right sides in double, as the steps were always compared.
     const float xm = x - 10.0f, zm = z - 10.0f;
-    const double restX = 60.0 * s.EnemyTargetX[i] + 15.5;
-    const double restZ = 60.0 * s.EnemyTargetZ[i] + 15.5;
-    // Positions only ever change by 1.5, so they stay on the lattice 60·k + 1.5·m and reach
-    // every rest point exactly.
+    const double restX = static_cast<double>(kCellSize) * s.EnemyTargetX[i] + kRestOffset;
+    const double restZ = static_cast<double>(kCellSize) * s.EnemyTargetZ[i] + kRestOffset;
     if (zm < restZ) {
-      frame->SetPosition(scene.SceneFrame, x, 2, z + 1.5f);
-      s.EnemyDir[i] = "O";
+      frame->SetPosition(scene.SceneFrame, x, 2, z + kGhostStep);
+      s.EnemyDir[i] = Compass::O;
     } else if (xm < restX) {
-      frame->SetPosition(scene.SceneFrame, x + 1.5f, 2, z);
-      s.EnemyDir[i] = "N";
+      frame->SetPosition(scene.SceneFrame, x + kGhostStep, 2, z);
+      s.EnemyDir[i] = Compass::N;
     } else if (xm > restX) {
-      frame->SetPosition(scene.SceneFrame, x - 1.5f, 2, z);
-      s.EnemyDir[i] = "S";
+      frame->SetPosition(scene.SceneFrame, x - kGhostStep, 2, z);
+      s.EnemyDir[i] = Compass::S;
     } else if (zm > restZ) {
-      frame->SetPosition(scene.SceneFrame, x, 2, z - 1.5f);
-      s.EnemyDir[i] = "E";
+      frame->SetPosition(scene.SceneFrame, x, 2, z - kGhostStep);
+      s.EnemyDir[i] = Compass::E;
     } else {
       s.EnemyArrived[i] = true;
     }
@@ -128,8 +130,8 @@ void MoveEnemies(GhostState& s, const GhostScene& scene) {
   }
 }
 
-double TurnAngle(const std::string& from, const std::string& to) {
-  const int a = LetterIndex(from), b = LetterIndex(to);
+double TurnAngle(Compass from, Compass to) {
+  const int a = ClockwiseIndex(from), b = ClockwiseIndex(to);
   if (a < 0 || b < 0) return 0;
   return kQuarterTurns[(b - a + 4) % 4];
 }

@@ -14,6 +14,12 @@
 
 namespace gm {
 
+// A moving ghost's step per tick, and where it stands in its target cell: kRestOffset units past
+// the cell's low corner on x and z. Positions only ever change by 1.5, so they stay on the lattice
+// 60·k + 1.5·m and reach every rest point exactly.
+inline constexpr float kGhostStep = 1.5f;
+inline constexpr double kRestOffset = 15.5;
+
 // What the ghosts need to know of the maze: its size (cells 0..MapSizeX by 0..MapSizeZ, the last
 // index of each a spare that is never open) and which cells they may enter.
 struct GhostBoard {
@@ -32,18 +38,18 @@ struct GhostScene {
 // Gives each active ghost that has arrived a new target cell and clears its arrived flag.
 void ChooseTargets(GhostState& state, const GhostBoard& board, const GhostScene& scene);
 
-// Chooses a direction for ghost n from its own cell: 1 (iz - 1), 2 (ix - 1), 3 (ix + 1) or
-// 4 (iz + 1), each open neighbour equally likely. Stirs the clock into the random source first,
-// then draws at most eleven times; the last draw stands even when it names a closed side.
-int newdirection(GhostState& state, const GhostBoard& board, int n);
+// Chooses a direction for ghost n from its own cell, each open neighbour equally likely. Stirs the
+// clock into the random source first, then draws at most eleven times; the last draw stands even
+// when it names a closed side.
+Direction newdirection(GhostState& state, const GhostBoard& board, int n);
 
-// Steps every ghost that has a target by 1.5 units (+z first, then x, then -z) and turns its
-// body when its direction letter changes; a ghost on its target's rest point is marked arrived.
+// Steps every ghost that has a target by kGhostStep units (+z first, then x, then -z) and turns
+// its body when its heading changes; a ghost on its target's rest point is marked arrived.
 void MoveEnemies(GhostState& state, const GhostScene& scene);
 
-// The radians a body turns from one direction letter to another: the clockwise angle in the
-// order "N", "E", "S", "O" (0 when the letters are equal or unknown).
-double TurnAngle(const std::string& from, const std::string& to);
+// The radians a body turns from one heading to another: the clockwise angle in the order N, E,
+// S, O (0 when the headings are equal or one is None).
+double TurnAngle(Compass from, Compass to);
 
 // Spins coins 1..coinCount by 5 degrees about their own vertical axis (empty slots skipped).
 void SpinCoins(const std::vector<plat::FramePtr>& coinFrames, int coinCount);

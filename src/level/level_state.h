@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ghosts/ghost_state.h"
 #include "level/grid.h"
 #include "platform/core/vb.h"
 #include "platform/render/d3drm.h"
@@ -15,9 +16,8 @@
 
 namespace gm {
 
-// Ghost slots 0 to 4 exist; the four ghosts use 0 to 3.
-inline constexpr int kGhostSlots = 5;
-inline constexpr int kGhostCount = 4;
+// Ghost slots 0 to 4 exist; the four ghosts (kGhostCount) use 0 to 3.
+inline constexpr int kGhostSlots = GhostState::kSlots;
 
 struct LevelState {
   // Where the level builds: the engine's retained-mode factory and its scene root. The game

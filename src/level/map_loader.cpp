@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collision/maze_cell.h"
 #include "collision/modCollDetect.h"
 #include "level/level_state.h"
 #include "level/pieces.h"
@@ -20,7 +21,7 @@ class MapError : public Error {
 
 // A cell's scene coordinates are 16-bit: the cell at index 547 (60 x 547 > 32767) fails
 // whatever it holds, so no map reads a cell beyond that index on either side.
-constexpr int kFirstOverflowingCell = 32767 / 60 + 1;
+constexpr int kFirstOverflowingCell = 32767 / kCellSize + 1;
 
 // The grid's upper bound along one side: what the header says, but no further than the loader
 // can read before it fails (a line is only read when the other side has cells at all).
@@ -57,12 +58,12 @@ std::string CellText(const plat::FieldReader& r, int ix, int iz) {
   return "Map file " + r.Name() + ", cell (" + std::to_string(ix) + ", " + std::to_string(iz) + ")";
 }
 
-// Scene coordinate 60·i of a cell edge in 16-bit arithmetic, as the loader computes it.
+// Scene coordinate kCellSize·i of a cell edge in 16-bit arithmetic, as the loader computes it.
 int16_t Edge(long long i, const plat::FieldReader& r, int ix, int iz) {
-  if (60 * i > 32767 || 60 * i < -32768)
+  if (kCellSize * i > 32767 || kCellSize * i < -32768)
     throw MapError(CellText(r, ix, iz) + ": its scene coordinates overflow 16 bits (60 x " +
                    std::to_string(i) + " > 32767).");
-  return static_cast<int16_t>(60 * i);
+  return static_cast<int16_t>(kCellSize * i);
 }
 
 struct FaceSegment {
@@ -82,7 +83,8 @@ void BuildCell(LevelState& level, const plat::FieldReader& r, int16_t ix, int16_
   const int16_t X0 = Edge(ix, r, ix, iz), Z0 = Edge(iz, r, ix, iz);
   const int16_t tiling = level.TextureTiling;
   if (text != "X") {
-    AddFloor(60, 60, X0, 0, Z0, WallBitmapPath(level.FloorTexture, false), tiling, tiling);
+    AddFloor(kCellSize, kCellSize, X0, 0, Z0, WallBitmapPath(level.FloorTexture, false), tiling,
+             tiling);
     frame->AddVisual(level.FloorMesh);
     return;
   }
@@ -92,17 +94,19 @@ void BuildCell(LevelState& level, const plat::FieldReader& r, int16_t ix, int16_
   const bool second = HasSecondWallBitmap(level.WallTexture);
   for (int16_t f = 1; f <= 4; ++f) {
     const bool useSecond = second && (f == 2 || f == 4);
-    AddWall(f, 60, 60, X0, 0, Z0, WallBitmapPath(level.WallTexture, useSecond), tiling, tiling);
+    AddWall(f, kCellSize, kCellSize, X0, 0, Z0, WallBitmapPath(level.WallTexture, useSecond),
+            tiling, tiling);
     const FaceSegment& s = kFaceSegments[f];
     try {
-      AddCollision(s.alongX, 60, X0 + 60 * s.dx, Z0 + 60 * s.dz);
+      AddCollision(s.alongX, kCellSize, X0 + kCellSize * s.dx, Z0 + kCellSize * s.dz);
     } catch (const OverflowError&) {
       throw MapError(CellText(r, ix, iz) +
                      ": the collision table is full (at most 32767 wall segments).");
     }
     frame->AddVisual(level.WallMeshes[f]);
   }
-  AddFloor(60, 60, X0, 60, Z0, WallBitmapPath(level.WallTexture, false), tiling, tiling);
+  AddFloor(kCellSize, kCellSize, X0, kCellSize, Z0, WallBitmapPath(level.WallTexture, false),
+           tiling, tiling);
   frame->AddVisual(level.FloorMesh);
 }
 
@@ -171,9 +175,9 @@ void UnloadMaze() {
   ResetCollisions();
 }
 
-void LoadMap(const std::string& nome) {
-  Level().MapPath = nome;
-  plat::FieldReader reader = plat::FieldReader::Open(nome, kMapFileLimit);
+void LoadMap(const std::string& mapPath) {
+  Level().MapPath = mapPath;
+  plat::FieldReader reader = plat::FieldReader::Open(mapPath, kMapFileLimit);
   LoadMapFrom(reader);
 }
 

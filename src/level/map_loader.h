@@ -19,13 +19,13 @@ namespace gm {
 // 50 bytes a field. A larger file is refused before it is read.
 inline constexpr plat::FileLimit kMapFileLimit{uint64_t(16) << 20, "a map file"};
 
-// Loads the map file nome into Level() and the scene: MapPath = nome, then the header, the cells
-// and the pieces. Appends to the collision table. Throws gm::Error naming the file (and the cell,
-// or the field counts) when the file cannot be opened, ends early, holds a header value outside
-// 16 bits or a negative size, is larger than kMapFileLimit or is not a regular file, a cell
+// Loads the map file mapPath into Level() and the scene: MapPath = mapPath, then the header, the
+// cells and the pieces. Appends to the collision table. Throws gm::Error naming the file (and the
+// cell, or the field counts) when the file cannot be opened, ends early, holds a header value
+// outside 16 bits or a negative size, is larger than kMapFileLimit or is not a regular file, a cell
 // overflows 16-bit scene coordinates, a bitmap cannot be loaded or the collision table overflows;
 // what was built before the failure stays.
-void LoadMap(const std::string& nome);
+void LoadMap(const std::string& mapPath);
 
 // The same from an open reader (tests and the fuzzer read from memory).
 void LoadMapFrom(plat::FieldReader& reader);

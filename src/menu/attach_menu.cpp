@@ -5,7 +5,7 @@
 namespace gm {
 
 std::shared_ptr<Form1> MakeMenuFor(frmMain& form) {
-  return std::make_shared<Form1>([&form](const std::string& nome) { form.OpenMap(nome); },
+  return std::make_shared<Form1>([&form](const std::string& mapPath) { form.OpenMap(mapPath); },
                                  [&form] { form.Cleanup(); });
 }
 

@@ -67,7 +67,7 @@ TEST_F(ChoiceFixture, DrawsUntilAnOpenSideAndStirsTheClockFirst) {
   for (const Case& c : cases) {
     ScriptedRandom random(c.draws);
     Use(random);
-    EXPECT_EQ(newdirection(w.state, w.board, 0), c.expected);
+    EXPECT_EQ(static_cast<int>(newdirection(w.state, w.board, 0)), c.expected);
     EXPECT_EQ(random.drawn, c.draws_made);
     ASSERT_EQ(random.stirs.size(), 1u);
     EXPECT_EQ(random.stirs[0].seconds, 4.321);

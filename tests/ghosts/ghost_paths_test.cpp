@@ -24,7 +24,7 @@ Walk WalkToTarget(GhostWorld& w, int i, int maxTicks = 200) {
   for (; walk.ticks < maxTicks; ++walk.ticks) {
     MoveEnemies(w.state, w.Scene());
     if (w.state.EnemyArrived[i]) break;
-    walk.letters += w.state.EnemyDir[i];
+    walk.letters += static_cast<char>(w.state.EnemyDir[i]);
   }
   walk.rest = w.Pos(i);
   return walk;
@@ -99,20 +99,21 @@ TEST(GhostPaths, DeadEndIsLeftByItsOnlyOpenSideIn41Ticks) {
 // the turn table: a reversal turns it by pi.
 TEST(GhostPaths, TurnTableGivesTheClockwiseAngle) {
   const double q = 282.7433388230811 / 180;
-  const char* letters[] = {"N", "E", "S", "O"};
+  const Compass letters[] = {Compass::N, Compass::E, Compass::S, Compass::O};
   for (int a = 0; a < 4; ++a)
     for (int b = 0; b < 4; ++b)
       EXPECT_DOUBLE_EQ(TurnAngle(letters[a], letters[b]), q * ((b - a + 4) % 4))
-          << letters[a] << " to " << letters[b];
-  EXPECT_EQ(TurnAngle("N", "S"), 565.4866776461622 / 180);
-  EXPECT_EQ(TurnAngle("N", "O"), 848.2300164692433 / 180);
+          << static_cast<char>(letters[a]) << " to " << static_cast<char>(letters[b]);
+  EXPECT_EQ(TurnAngle(Compass::N, Compass::S), 565.4866776461622 / 180);
+  EXPECT_EQ(TurnAngle(Compass::N, Compass::O), 848.2300164692433 / 180);
+  EXPECT_EQ(TurnAngle(Compass::None, Compass::S), 0);  // a slot no round has set
 }
 
 TEST(GhostPaths, AReversalTurnsTheBodyByPi) {
   GhostWorld w({"XXXXX", "XOOOX", "XXXXX"});
   w.Spawn(0, 1, 1);
   w.frames[0]->SetPosition(w.root.get(), 85.5f, 2, 85.5f);
-  w.state.EnemyDir[0] = "O";
+  w.state.EnemyDir[0] = Compass::O;
   w.state.EnemyArrived[0] = false;
   w.state.EnemyTargetX[0] = 1;
   w.state.EnemyTargetZ[0] = 2;
@@ -121,7 +122,7 @@ TEST(GhostPaths, AReversalTurnsTheBodyByPi) {
   w.frames[0]->GetOrientation(w.root.get(), dir0, up0);
   w.state.EnemyTargetZ[0] = 1;  // back where it came from
   MoveEnemies(w.state, w.Scene());
-  EXPECT_EQ(w.state.EnemyDir[0], "E");
+  EXPECT_EQ(w.state.EnemyDir[0], Compass::E);
   w.frames[0]->GetOrientation(w.root.get(), dir1, up1);
   EXPECT_NEAR(dir1.x, -dir0.x, 1e-6);
   EXPECT_NEAR(dir1.z, -dir0.z, 1e-6);

@@ -107,7 +107,7 @@ TEST_F(PiecesTest, GhostsTakeSlotColoursOnBodyFacesOnlyAndStandScaledAndTurned) 
       EXPECT_NEAR(x.z, -0.7, 1e-6);
       EXPECT_TRUE(ghosts.EnemyActive[g]);
       EXPECT_TRUE(ghosts.EnemyArrived[g]);
-      EXPECT_EQ(ghosts.EnemyDir[g], "N");
+      EXPECT_EQ(ghosts.EnemyDir[g], Compass::N);
     }
     EXPECT_EQ(level.GhostFrames[0]->GetPosition(level.SceneFrame.get()), (Vector{60, 2, 120}));
     EXPECT_EQ(GhostName(2), std::string("Cyan Ghost"));

@@ -97,10 +97,63 @@ class BDirectx {
   plat::Sound3DListenerPtr DsoundLis70;
 
  private:
-  // The implementation adds the private members and operations it needs (mDX, mDDraw, ...,
-  // NoteAttempt, CreateDeviceForWindow, ReleaseDisplay, ReleaseScene, SaveRenderState,
-  // RestoreRenderState, SetDefaultQuality, CreateScene, CreateDDSFromDIB).
-#include "engine/BDirectx_members.inc"
+  // The engine's own state, in the order it declares it (after the public sound members).
+  BDirectxEvents* mEvents = nullptr;
+  plat::DirectX7Ptr mDX;
+  plat::DirectDrawPtr mDDraw;
+  plat::ClipperPtr mClipper;
+  plat::SurfacePtr mPrimary;
+  plat::SurfacePtr mBackBuffer;
+  plat::Direct3DRMPtr mD3DRM;
+  plat::DevicePtr mDevice;
+  plat::ViewportPtr mViewport;
+  plat::FramePtr mSceneFrame;
+  plat::FramePtr mCameraFrame;
+  plat::FramePtr mDirLightFrame;
+  plat::LightPtr mDirLight;
+  plat::LightPtr mAmbientLight;
+  std::string mDirectDrawGuid;
+  std::string mDirect3DGuid;
+  int32_t mHWnd = 0;
+  bool mInitialized = false;
+  int32_t mLastTick = 0;
+  float mFPS = 0;
+  bool mNoBackBuffer = true;
+  // Device settings kept across Resize, in the order they are read and written.
+  struct SavedDevice {
+    int32_t dither = 0;
+    std::string name;
+    int32_t quality = 0, renderMode = 0, shades = 0, textureQuality = 0;
+  } mSavedDevice;
+  // Viewport settings kept across Resize.
+  struct SavedViewport {
+    float back = 0, field = 0, front = 0;
+    std::string name;
+    int32_t projection = 0;
+    float left = 0, right = 0, bottom = 0, top = 0;
+    int32_t uniformScaling = 0;
+  } mSavedViewport;
+  bool mIsFullScreen = false;
+  bool mSoftwareOnly = false;
+  std::string mAttempt;
+  std::string mErrorReason;
+  plat::Rect mSrcRect;  // never assigned: all zero stands for the whole back buffer
+  plat::Rect mDestRect;
+  int32_t mFrameCount = 0;
+
+  // Its private operations.
+  void NoteAttempt(const std::string& step);
+  // Error4("Error in " + the step begun last); reason is the platform's own, for ErrorReason.
+  void RaiseError4(const std::string& reason = {});
+  bool CreateDeviceForWindow(const std::string& d3dguid);
+  void ReleaseDisplay();
+  void ReleaseScene();
+  void SaveRenderState();
+  void RestoreRenderState();
+  void SetDefaultQuality();
+  bool CreateScene();
+  plat::SurfacePtr CreateDDSFromDIB(const cDIBSection& dib, int32_t& width, int32_t& height,
+                                    int32_t Memoryusage);
 };
 
 }  // namespace gm

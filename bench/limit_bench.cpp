@@ -19,19 +19,9 @@ using namespace gm::plat;
 using namespace gm::plat::bench;
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   Size size;
-  if (!TakeSize(args, size)) {
-    std::fprintf(stderr, "limit_bench: --size takes WxH, each from 16 to 8192\n");
-    return 2;
-  }
   std::string shot;
-  if (args.size() == 2 && args[0] == "--screenshot") {
-    shot = args[1];
-  } else if (!args.empty()) {
-    std::fprintf(stderr, "usage: limit_bench [--size WxH] [--screenshot FILE]\n");
-    return 2;
-  }
+  if (!ParseArguments(argc, argv, "limit_bench", size, shot)) return 2;
   try {
     const std::string wall = (fs::path(GM_BENCH_APP_DIR) / "Graphics" / "wall2.bmp").string();
     Bench bench(size);

@@ -120,19 +120,9 @@ class MovingThings {
 // mid.png, big.png, big_moving.png, limit.png) for a look at what was measured; "--size WxH" sets
 // the window (default 800 x 600).
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   Size size;
-  if (!TakeSize(args, size)) {
-    std::fprintf(stderr, "render_bench: --size takes WxH, each from 16 to 8192\n");
-    return 2;
-  }
   std::string shots;
-  if (args.size() == 2 && args[0] == "--screenshot") {
-    shots = args[1];
-  } else if (!args.empty()) {
-    std::fprintf(stderr, "usage: render_bench [--size WxH] [--screenshot FOLDER]\n");
-    return 2;
-  }
+  if (!ParseArguments(argc, argv, "render_bench", size, shots)) return 2;
   auto shoot = [&](Bench& bench, const char* name) {
     if (!shots.empty()) bench.Screenshot((fs::path(shots) / name).string());
   };

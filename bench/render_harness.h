@@ -32,19 +32,28 @@ struct Size {
   long long Pixels() const { return static_cast<long long>(width) * height; }
 };
 
-// "--size WxH" among the arguments (removed from them); false on a malformed size.
-inline bool TakeSize(std::vector<std::string>& args, Size& size) {
-  for (size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] != "--size") continue;
+// A benchmark's arguments: "[--size WxH] [--screenshot PATH]" (PATH: a folder or a file, as the
+// benchmark says). False, with the usage on stderr, for anything else or a size outside 16 to
+// 8192 a side.
+inline bool ParseArguments(int argc, char** argv, const char* name, Size& size,
+                           std::string& screenshot) {
+  for (int i = 1; i < argc; i += 2) {
+    const std::string option = argv[i];
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(args[i + 1].c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 ||
-        w > 8192 || h > 8192)
-      return false;
-    size = {w, h};
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-               args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-    return true;
+    if (i + 1 >= argc) {
+      // no value
+    } else if (option == "--screenshot") {
+      screenshot = argv[i + 1];
+      continue;
+    } else if (option == "--size" && std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &tail) == 2 &&
+               w >= 16 && h >= 16 && w <= 8192 && h <= 8192) {
+      size = {w, h};
+      continue;
+    }
+    std::fprintf(stderr, "usage: %s [--size WxH] [--screenshot PATH] (each side 16 to 8192)\n",
+                 name);
+    return false;
   }
   return true;
 }

@@ -51,19 +51,19 @@ void Export(const FramePtr& root, const std::vector<std::string>& textures,
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  Size size;
-  if (!TakeSize(args, size) || args.empty()) {
+  // SIZE first, then --export FILE or the benchmarks' own arguments.
+  if (argc < 2) {
     std::fprintf(stderr,
                  "usage: peers_ours SIZE [--size WxH] [--screenshot FILE] [--export FILE]\n");
     return 2;
   }
-  const int mazeSize = std::atoi(args[0].c_str());
-  std::string shot, exportPath;
-  for (size_t i = 1; i + 1 < args.size(); i += 2) {
-    if (args[i] == "--screenshot") shot = args[i + 1];
-    if (args[i] == "--export") exportPath = args[i + 1];
-  }
+  const int mazeSize = std::atoi(argv[1]);
+  std::string exportPath;
+  if (argc == 4 && std::string(argv[2]) == "--export") exportPath = argv[3];
+  Size size;
+  std::string shot;
+  if (exportPath.empty() && !ParseArguments(argc - 1, argv + 1, "peers_ours SIZE", size, shot))
+    return 2;
   try {
     const fs::path graphics = fs::path(GM_BENCH_APP_DIR) / "Graphics";
     const test::MazeTextures tex{(graphics / "wall2.bmp").string(),

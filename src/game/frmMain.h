@@ -44,7 +44,8 @@ class frmMain : public BDirectxEvents {
 
   // Start-up (the window's load handler): splash of two 5 s waits, engine, scene, sounds,
   // defaults, then LoadMenu. With skipSplash (the player's choice) "LOADING..." shows at once
-  // and the engine starts without the waits.
+  // and the engine starts without the waits. During the splash Space, Enter or a click leaves
+  // it for the menu at once and Esc ends the game; with no key it lasts its ten seconds.
   bool skipSplash = false;
   void Form_Load();
   // Returns once more than TimeToWait seconds of the engine's tick count have passed,
@@ -133,6 +134,13 @@ class frmMain : public BDirectxEvents {
   bool eventsSinceRoundStart_ = false;
   std::string nextMap_;         // a map dropped during play: the next round's
   bool holdingError4_ = false;  // a display set-up with a fallback is running
+  // The splash: whether it shows, and what the player asked of it.
+  enum class SplashAnswer { None, Skip, Quit };
+  bool splashShowing_ = false;
+  SplashAnswer splashAnswer_ = SplashAnswer::None;
+  // Wait, cut short when the player answers the splash; false then.
+  bool WaitOnSplash(int32_t seconds);
+  void AnswerSplash(SplashAnswer answer);
   std::string heldError4_;
 };
 

@@ -164,6 +164,8 @@ void frmMain::Cleanup() {
 
 void frmMain::Pic_KeyDown(int KeyCode, int) {
   if (KeyCode == plat::vk::Escape) Game().KeyEscDown = true;
+  if (KeyCode == plat::vk::Space || KeyCode == plat::vk::Return) AnswerSplash(SplashAnswer::Skip);
+  if (KeyCode == plat::vk::Escape) AnswerSplash(SplashAnswer::Quit);
 }
 
 void frmMain::Pic_KeyUp(int KeyCode, int) {
@@ -171,6 +173,8 @@ void frmMain::Pic_KeyUp(int KeyCode, int) {
 }
 
 void frmMain::Form_Resize() {
+  // Before play (the splash, the menu) a full-screen switch keeps "LOADING..." in the middle.
+  if (!Game().GameRunning) LayOutSplash();
   Pic.bounds.left = 0;
   Pic.bounds.top = 0;
   Pic.bounds.width = window_.ClientWidth();

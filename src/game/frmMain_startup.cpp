@@ -1,5 +1,6 @@
 // Start-up: the splash, the engine, the scene's tuning, the sounds and the defaults.
 #include <filesystem>
+#include <initializer_list>
 
 #include "game/frmMain.h"
 #include "game/game_state.h"
@@ -84,6 +85,10 @@ frmMain::frmMain()
   window_.onQueryUnload = [this](bool& cancel) { Form_QueryUnload(cancel, 0); };
   window_.onKeyDown = [this](int key, int shift) { Pic_KeyDown(key, shift); };
   window_.onKeyUp = [this](int key, int shift) { Pic_KeyUp(key, shift); };
+  // A click anywhere on the splash leaves it (its labels and the title lie over the box).
+  for (forms::Control* c :
+       std::initializer_list<forms::Control*>{&Pic, &Picture1, &Label1, &Label2})
+    c->onClick = [this] { AnswerSplash(SplashAnswer::Skip); };
   window_.onDropFile = [this](const std::string& path) { Form_DropFile(path); };
 }
 
@@ -114,14 +119,17 @@ void frmMain::Form_Load() {
     Label1.visible = true;
     window_.Paint();
   } else {
-    Wait(5);  // the engine's tick count: the first use creates the engine
+    splashShowing_ = true;
+    const bool waited = WaitOnSplash(5);  // the engine's tick count: the first use creates it
     Label2.visible = false;
     Label1.visible = true;
-    Picture1.visible = true;
+    Picture1.visible = waited;
     window_.Paint();
-    Wait(5);
+    if (waited) WaitOnSplash(5);
+    splashShowing_ = false;
     Picture1.visible = false;
     window_.Paint();
+    if (splashAnswer_ == SplashAnswer::Quit) Cleanup();
   }
   forms::DoEvents();
 
@@ -183,6 +191,22 @@ bool frmMain::WithError4Held(const std::function<bool()>& setUp) {
   heldError4_.clear();
   Hold hold(holdingError4_);
   return setUp();
+}
+
+bool frmMain::WaitOnSplash(int32_t seconds) {
+  const uint32_t start = static_cast<uint32_t>(Engine().dX()->TickCount());
+  const uint32_t span = static_cast<uint32_t>(seconds) * 1000u;
+  for (;;) {
+    if (splashAnswer_ != SplashAnswer::None) return false;
+    const uint32_t now = static_cast<uint32_t>(Engine().dX()->TickCount());
+    if (now - start > span) return true;
+    forms::Application::Instance().WaitForEvents(static_cast<int>(span - (now - start)) + 1);
+    forms::DoEvents();
+  }
+}
+
+void frmMain::AnswerSplash(SplashAnswer answer) {
+  if (splashShowing_ && splashAnswer_ == SplashAnswer::None) splashAnswer_ = answer;
 }
 
 void frmMain::Wait(int32_t TimeToWait) {

@@ -248,14 +248,30 @@ TEST_F(WindowTest, AltEnterAndF11SwitchFullScreenBeforeTheKeyHandlers) {
   }
   EXPECT_GE(resizes, 6) << "each switch resizes the window through its resize handler";
 
-  // Without the switch the keys are ordinary keys.
+  // A window it owns (the menu) switches it too, and Alt+Enter there is never an Enter (it once
+  // clicked PLAY). Without the switch anywhere the keys are ordinary keys.
   Window menu("Form1", "Menu", 100, 100);
+  menu.owner = &w;
   menu.onKeyDown = [&](int vk, int) { downs.push_back(vk); };
   menu.Show();
+  for (auto [sc, mod] :
+       {std::pair{SDL_SCANCODE_F11, KMOD_NONE}, {SDL_SCANCODE_RETURN, KMOD_LALT}}) {
+    downs.clear();
+    PushKey(menu, sc, true, mod);
+    PushKey(menu, sc, false, mod);
+    Process();
+    full = !full;
+    EXPECT_EQ(w.IsFullScreen(), full);
+    EXPECT_FALSE(menu.IsFullScreen());
+    EXPECT_TRUE(downs.empty());
+  }
+  Window lone("Other", "Other", 100, 100);
+  lone.onKeyDown = [&](int vk, int) { downs.push_back(vk); };
+  lone.Show();
   downs.clear();
-  PushKey(menu, SDL_SCANCODE_F11, true);
+  PushKey(lone, SDL_SCANCODE_F11, true);
   Process();
-  EXPECT_FALSE(menu.IsFullScreen());
+  EXPECT_FALSE(lone.IsFullScreen());
   EXPECT_EQ(downs, (std::vector<int>{plat::vk::F11}));
 }
 

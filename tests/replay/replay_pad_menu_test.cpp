@@ -101,5 +101,28 @@ TEST(ReplayPadAndMenuKeys, AfterChoosingTheLastMapDownAndEnterPlayIt) {
   EXPECT_EQ(r.events.back().Str("reason"), "esc");
 }
 
+// The splash: Space leaves it for the menu at once, Esc ends the game there; with no key the
+// menu still comes after the splash's ten seconds (every other script).
+TEST(ReplayPadAndMenuKeys, SpaceSkipsTheSplashAndEscQuitsIt) {
+  const ReplayResult skip = RunReplay("splash-skip", {ScriptPath("splash_skip.txt")});
+  ASSERT_EQ(skip.status, 0) << skip.Log();
+  const auto menus = skip.Of("menu");
+  ASSERT_EQ(menus.size(), 1u) << skip.Log();
+  EXPECT_GE(menus[0].t, 1000) << skip.Log();
+  EXPECT_LT(menus[0].t, 2000) << skip.Log();
+  EXPECT_EQ(skip.events.back().ev, "end");
+
+  const ReplayResult quit = RunReplay("splash-quit", {ScriptPath("splash_quit.txt")});
+  ASSERT_EQ(quit.status, 0) << quit.Log();
+  EXPECT_TRUE(quit.Of("menu").empty()) << quit.Log();
+  ASSERT_FALSE(quit.events.empty());
+  EXPECT_EQ(quit.events.back().ev, "end") << quit.Log();
+  EXPECT_LT(quit.events.back().t, 2000) << quit.Log();
+
+  const ReplayResult plain = RunReplay("splash-plain", {ScriptPath("menu_quit.txt")});
+  ASSERT_FALSE(plain.Of("menu").empty()) << plain.Log();
+  EXPECT_GE(plain.Of("menu")[0].t, 10000);
+}
+
 }  // namespace
 }  // namespace gm::testing

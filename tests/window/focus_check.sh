@@ -30,6 +30,16 @@ wait_game_end
 [ "$game_status" = 0 ] || fail "the game ended with status $game_status"
 note "the menu, then the game window, had the keyboard"
 
+# The splash: Space leaves it for the menu long before its ten seconds.
+start_game
+wait_for 20 "the game window's splash" game_size_is 800 600
+sleep 1
+keys space
+wait_for 4 "Space to leave the splash for the menu" menu_shown
+keys Escape  # QUIT on the menu
+wait_game_end
+note "Space skipped the splash"
+
 if [ "$WM" != none ]; then
   start_game --skip-splash
   wait_for 20 "the menu over the game window" menu_shown

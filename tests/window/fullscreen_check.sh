@@ -32,6 +32,18 @@ expect_windowed() {  # expect_windowed NAME
 
 start_game --skip-splash
 wait_for 20 "the menu over the game window" menu_shown
+# In the menu too F11 and Alt+Enter switch the game window, and Alt+Enter never clicks PLAY;
+# the menu stays over the full-screen game window.
+find_windows
+has_focus "$menu_id" || xdotool windowfocus --sync "$menu_id" 2>/dev/null || true
+keys F11
+wait_for 10 "F11 in the menu to make the game window full screen" full_screen_shown
+wait_for 5 "the menu over the full-screen game window" menu_shown
+shot menu-over-full-screen
+keys alt+Return
+wait_for 10 "Alt+Enter in the menu to bring the game window back" game_size_is 800 600
+sleep 0.5
+menu_shown || fail "Alt+Enter in the menu acted as Enter"
 click_play
 wait_for 20 "the round to start (the menu to close)" menu_gone
 sleep 1

@@ -130,9 +130,13 @@ struct EventDispatch {
     Window* w = detail::WindowFromSdlId(e.windowID);
     if (!w) w = detail::FocusedWindow();
     if (!w) return;
-    // The full-screen switch sits in front of the window's own key handlers.
-    if (w->fullScreenKeys && IsFullScreenKey(e.keysym)) {
-      if (down && !e.repeat) w->SetFullScreen(!w->IsFullScreen());
+    // The full-screen switch sits in front of the window's own key handlers, in the window that
+    // has it and in the windows it owns (the menu switches the game window): Alt+Enter is never
+    // an Enter there.
+    Window* switched =
+        w->fullScreenKeys ? w : (w->owner && w->owner->fullScreenKeys ? w->owner : nullptr);
+    if (switched && IsFullScreenKey(e.keysym)) {
+      if (down && !e.repeat) switched->SetFullScreen(!switched->IsFullScreen());
       return;
     }
     const int vk = plat::VirtualKeyFromScancode(e.keysym.scancode);

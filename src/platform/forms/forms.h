@@ -196,8 +196,9 @@ class Window {
   bool IsFullScreen() const;
   // The client size the window has (or will have again) when not full screen.
   void WindowedSize(int& w, int& h) const;
-  // When set, Alt+Enter and F11 switch full screen on and off before any key handler runs; those
-  // keys then never reach onKeyDown or onKeyUp.
+  // When set, Alt+Enter and F11 switch full screen on and off before any key handler runs, in
+  // this window and in the windows it owns; those keys then never reach their onKeyDown or
+  // onKeyUp.
   bool fullScreenKeys = false;
   // The picture the desktop shows for the window (title bar, task switcher); null: the default.
   void SetIcon(std::shared_ptr<Picture> icon);

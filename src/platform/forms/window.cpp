@@ -223,6 +223,9 @@ bool Window::CoverDisplay(bool on) {
     SDL_SetWindowPosition(m.sdl, display.x, display.y);
     SDL_SetWindowSize(m.sdl, display.w, display.h);
     SDL_RaiseWindow(m.sdl);
+    // Nobody keeps the windows it owns above it: they come up again over the covered display.
+    for (Window* owned : detail::LoadedWindows())
+      if (owned->owner == this && owned->Visible()) SDL_RaiseWindow(owned->NativeWindow());
   } else {
     SDL_SetWindowSize(m.sdl, m.windowedWidth, m.windowedHeight);
     SDL_SetWindowPosition(m.sdl, m.windowedX, m.windowedY);

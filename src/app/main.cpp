@@ -4,7 +4,9 @@
 
 #include "app/command_line.h"
 #include "app/menu_hookup.h"
+#include "app/records.h"
 #include "app/settings_session.h"
+#include "game/frmMain.h"
 #include "game/run_game.h"
 #include "level/random_maze.h"
 #include "platform/core/report.h"
@@ -33,10 +35,15 @@ int main(int argc, char** argv) {
   const std::string data = gm::app::DataFolder();
   const std::string playerMaps = data.empty() ? "" : data + "/Maps";
   gm::app::SettingsSession settings(gm::app::SettingsFolder(line.configDir), playerMaps);
+  gm::app::RecordsSession records(data);
   return gm::RunGame(
       [&](gm::frmMain& form) {
         gm::HookUpMenu(form, {playerMaps, line.mapFile, line.playAtOnce, line.seed.has_value(),
-                              line.mazeSize.value_or(-1)});
+                              line.mazeSize.value_or(-1),
+                              [&](const std::string& map) { return records.BestOf(map); }});
+        form.RecordTime = [&](const std::string& map, int64_t ms) {
+          return records.Complete(map, ms);
+        };
         settings.ApplyTo(form, true, line.skipSplash, line.noVsync);
       },
       [&](gm::frmMain& form) { settings.Save(form); });

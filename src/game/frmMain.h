@@ -36,6 +36,10 @@ class frmMain : public BDirectxEvents {
   // A map file dropped on the game window goes to the menu while it is open (the hook returns
   // true when it took it); once play has begun it is the map of the next round.
   std::function<bool(const std::string& path)> ChooseMapInMenu;
+  // A complete round (the last coin taken, not caught) of the map at mapPath took ms on the step
+  // clock, from its first step to the step that took the last coin: the hook keeps the record
+  // and returns the line the complete screen adds with show_times ("TIME 1:23.4 BEST 1:20.0").
+  std::function<std::string(const std::string& mapPath, int64_t ms)> RecordTime;
   void Form_DropFile(const std::string& path);
   // Observers (the replay driver): after each round start, steering step, rendered frame and
   // ghost tick, and once when the round's outcome is decided (caught, or no coin left; also a
@@ -133,6 +137,8 @@ class frmMain : public BDirectxEvents {
   // is held, never letting an event through.
   bool eventsSinceRoundStart_ = false;
   std::string nextMap_;         // a map dropped during play: the next round's
+  int64_t roundSteps_ = 0;      // steering steps since the round began
+  std::string completeLine_;    // RecordTime's line for this round's complete screen
   bool holdingError4_ = false;  // a display set-up with a fallback is running
   // The splash: whether it shows, and what the player asked of it.
   enum class SplashAnswer { None, Skip, Quit };

@@ -55,6 +55,8 @@ void frmMain::RoundStart() {
   plat::ShowCursor(false);
   Eaten = false;
   eventsSinceRoundStart_ = false;
+  roundSteps_ = 0;
+  completeLine_.clear();
   Heading = 0;
   Pitch = 0;
   // The centre of the start cell in 16-bit arithmetic: a start index above 545 overflows.
@@ -113,7 +115,12 @@ void frmMain::Step() {
   const LevelState& level = Level();
   if (!Eaten && level.CoinsLeft > 0) {
     SteerPlayer();
+    ++roundSteps_;
     if (onStep) onStep();
+    if (level.CoinsLeft == 0 && !Eaten && RecordTime) {
+      const auto stepMs = static_cast<int64_t>(StepSchedule::kStepSeconds * 1000 + 0.5);
+      completeLine_ = RecordTime(level.MapPath, (roundSteps_ - 1) * stepMs);
+    }
   } else if (Playing) {
     Playing = false;  // the outcome: caught, or no coin left
     if (onRoundOver) onRoundOver();

@@ -1,6 +1,7 @@
 // The text drawn over every frame, and the restart from an end screen.
 #include "game/frmMain.h"
 #include "game/game_state.h"
+#include "game/player_options.h"
 #include "game/round_signal.h"
 #include "level/level_state.h"
 #include "platform/services/services.h"
@@ -78,6 +79,10 @@ void frmMain::RM_E_PostRender() {
           [](double, double H) { return H - 550; }, true});
     draw({"COMPLETE", "Comic Sans MS", 100, [](double W, double) { return (W - 700) / 2; },
           [](double, double H) { return H - 400; }, false});
+    // show_times: the round's time and the best, under the words.
+    if (Options().showTimes && !completeLine_.empty())
+      draw({completeLine_, "Comic Sans MS", 20, [](double W, double) { return (W - 350) / 2; },
+            [](double, double H) { return H - 230; }, true});
     draw({kRestartHint, "Impact", 15, [](double W, double) { return (W - 375) / 2; },
           [](double, double H) { return H - 50; }, true});
     if (SpaceDown() && eventsSinceRoundStart_) RestartRound();

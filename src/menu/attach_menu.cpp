@@ -16,6 +16,7 @@ std::shared_ptr<Form1> AttachMenu(frmMain& form, const MenuSetup& setup) {
   menu->OpenedMap = setup.openedMap;
   menu->PlayAtOnce = setup.playAtOnce;
   menu->ChooseRandomMaze = setup.chooseRandomMaze;
+  menu->bestTimeOf = setup.bestTimeOf;
   form.LoadMenu = [menu, size = setup.randomMazeSize] {
     if (size >= 0) Level().RandomMazeSize = static_cast<int16_t>(size);
     menu->Window().Load();

@@ -1,6 +1,7 @@
 // What a run brings to the menu besides the game's defaults; all empty: the menu as it always was.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace gm {
@@ -11,6 +12,8 @@ struct MenuSetup {
   bool playAtOnce = false;        // PLAY as soon as the menu is up (--play)
   bool chooseRandomMaze = false;  // RANDOM MAZE chosen at once (--seed)
   int randomMazeSize = -1;        // its size (--maze-size), over the remembered one; -1: that
+  // The best time of a map (its MapPath), formatted, for the map screen; empty when none.
+  std::function<std::string(const std::string& mapPath)> bestTimeOf;
 };
 
 }  // namespace gm

@@ -105,8 +105,10 @@ int ReplayDriver::Run() {
   const auto start = std::chrono::steady_clock::now();
   EndPhase(stats_.splash);  // starts the splash's phase
   stats_.splash = {};
-  if (!options_.configDir.empty())
+  if (!options_.configDir.empty()) {
     settings_ = std::make_unique<app::SettingsSession>(options_.configDir, PlayerMapsFolder());
+    records_ = std::make_unique<app::RecordsSession>(options_.configDir);
+  }
   const int status =
       RunGame([this](frmMain& form) { Attach(form); },
               [this](frmMain& form) {
@@ -148,8 +150,18 @@ static_assert(kDefaultWidth == frmMain::kClientWidth && kDefaultHeight == frmMai
 
 void ReplayDriver::Attach(frmMain& form) {
   // Whatever menu ghostmaze plays, the replay plays.
-  HookUpMenu(form, {PlayerMapsFolder(), options_.mapFile, options_.playAtOnce,
-                    options_.mazeSeed.has_value(), options_.mazeSize});
+  MenuSetup setup{PlayerMapsFolder(), options_.mapFile, options_.playAtOnce,
+                  options_.mazeSeed.has_value(), options_.mazeSize};
+  if (records_) {
+    setup.bestTimeOf = [this](const std::string& map) { return records_->BestOf(map); };
+    // The round's time and the record it makes, logged as the complete screen shows them.
+    form.RecordTime = [this](const std::string& map, int64_t ms) {
+      std::string line = records_->Complete(map, ms);
+      Log(EventRecord(Now(), "time").Int("ms", ms).Str("line", line));
+      return line;
+    };
+  }
+  HookUpMenu(form, setup);
   form_ = &form;
   form.Window().SetClientSize(options_.width, options_.height);
   if (settings_) settings_->ApplyTo(form, !options_.sizeGiven, false, options_.noVsync);

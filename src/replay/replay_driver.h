@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/records.h"
 #include "app/settings_session.h"
 #include "platform/core/report.h"
 #include "platform/input/virtual_pad.h"
@@ -127,6 +128,7 @@ class ReplayDriver {
 
   ReplayOptions options_;
   std::unique_ptr<app::SettingsSession> settings_;  // with --config-dir only
+  std::unique_ptr<app::RecordsSession> records_;    // with --config-dir only: DIR/records.ini
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   std::vector<bool> ran_;  // per command: already run ahead of its turn (outside input)

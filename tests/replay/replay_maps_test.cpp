@@ -114,5 +114,32 @@ TEST(ReplayMaps, RandomMazeShowsItsSeedAndPlaysTheSameMazeForTheSameSeed) {
   EXPECT_TRUE(mazes[0] == mazes[1]) << "the same seed, the same maze";
 }
 
+TEST(ReplayMaps, ACompleteRoundsTimeIsKeptAndShownWithShowTimes) {
+  const fs::path config = FreshFolder("maps-times-config");
+  std::ofstream(config / "settings.ini") << "[game]\nshow_times = true\n";
+  const std::string script = ReadFile(ScriptPath("best_time.txt"));
+  std::vector<std::string> lines;
+  for (const char* run : {"maps-times-a", "maps-times-b"}) {
+    const ReplayResult r =
+        RunScriptOnMap(run, "two_coins.mzr", script, {"--config-dir", config.string()});
+    ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    const auto times = r.Of("time");
+    ASSERT_EQ(times.size(), 1u) << r.Log();
+    EXPECT_GT(times[0].Num("ms"), 500);
+    lines.push_back(times[0].Str("line"));
+  }
+  EXPECT_EQ(lines[0].rfind("TIME 0:0", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" NEW BEST"), std::string::npos) << lines[0];
+  // The same keys, the same time: the step clock is the same on every run.
+  const std::string time = lines[0].substr(0, lines[0].find(" NEW BEST"));
+  EXPECT_EQ(lines[1], time + " BEST " + time.substr(5));
+  EXPECT_NE(ReadFile((config / "records.ini").string()).find("Map1.mzr = "), std::string::npos);
+
+  // Without --config-dir no record is read or kept.
+  const ReplayResult bare = RunScriptOnMap("maps-times-bare", "two_coins.mzr", script);
+  EXPECT_TRUE(bare.Of("time").empty()) << bare.Log();
+  EXPECT_EQ(bare.Of("complete").size(), 1u) << bare.Log();
+}
+
 }  // namespace
 }  // namespace gm::testing

@@ -98,7 +98,9 @@ std::string UnescapeValue(const std::string& written) {
     const char next = i + 1 < written.size() ? written[i + 1] : '\0';
     if (c != '\\') {
       out += c;
-    } else if (next == '\\') {
+      continue;
+    }
+    if (next == '\\') {
       out += '\\', ++i;
     } else if (next == 'n') {
       out += '\n', ++i;
@@ -111,7 +113,7 @@ std::string UnescapeValue(const std::string& written) {
       out += static_cast<char>(HexDigit(written[i + 2]) * 16 + HexDigit(written[i + 3]));
       i += 3;
     } else {
-      out += c;
+      out += c;  // a backslash that starts no escape is kept as it is
     }
   }
   return out;

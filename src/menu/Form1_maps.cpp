@@ -20,6 +20,7 @@ void Form1::ListMaps() {
     std::string name, path;
   };
   std::vector<Entry> entries;
+  entries.reserve(File1.ListCount());
   for (int i = 0; i < File1.ListCount(); ++i)
     entries.push_back({File1.List(i), plat::AppPath("\\Maps\\") + File1.List(i)});
   std::error_code ec;

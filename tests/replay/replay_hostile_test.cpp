@@ -208,7 +208,7 @@ TEST(ReplayHostile, TheScriptIsReadThroughTheDataFileGate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ReplayResult r =
-        RunReplay(std::string("script-gate-") + c.name, {c.path}, {}, "ulimit -v 2000000;");
+        RunReplay(std::string("script-gate-") + c.name, {c.path}, {}, MemoryCap(2000000));
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }

@@ -38,6 +38,25 @@ ReplayResult RunReplay(const std::string& name, const std::vector<std::string>& 
                        const std::map<std::string, std::string>& env = {},
                        const std::string& setUp = "");
 
+// True in a build under the address sanitizer (the replay it runs is built the same way).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
+// A setUp for RunReplay that caps the run's address space at kib KiB, or nothing under the
+// address sanitizer, whose shadow memory alone reserves terabytes of address space.
+inline std::string MemoryCap(long kib) {
+  return kAddressSanitizer ? "" : "ulimit -v " + std::to_string(kib) + ";";
+}
+
 // Runs a script given as text, with args before it, on the map file tests/replay/maps/<map> as
 // the only map (Map1: no menu choice needed).
 ReplayResult RunScriptOnMap(const std::string& name, const std::string& map,

@@ -136,7 +136,7 @@ TEST(ReplaySettings, ARememberedSizeLargerThanTheScreenIsCutToItAndMended) {
     const ReplayResult r =
         RunReplay(std::string("settings-huge-") + side,
                   {"--config-dir", config.string(), ScriptPath("settings_play.txt")}, {},
-                  "ulimit -v 4000000;");  // the unmended size needed gigabytes
+                  MemoryCap(4000000));  // the unmended size needed gigabytes
     ASSERT_EQ(r.status, 0) << r.Log() << r.err;
     EXPECT_NE(r.err.find(std::string("the remembered window size ") + side + " x " + side +
                          " does not fit (the display's usable area is 1024 x 768); the window "

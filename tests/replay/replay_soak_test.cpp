@@ -64,19 +64,6 @@ long long FloorOf(const std::vector<long long>& v, size_t from, size_t to) {
   return from < to ? *std::min_element(v.begin() + from, v.begin() + to) : 0;
 }
 
-// The address sanitizer's quarantine and shadow memory swamp the resident size.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 TEST(ReplaySoak, TenMinutesOfRandomPlayKeepTheSceneAndMemoryFlat) {
   TempAppFolder app("soak-app");
   app.UseMapAsMap1(MapPath("ring.mzr"));  // a small loop: catches come often

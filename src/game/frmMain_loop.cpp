@@ -170,13 +170,15 @@ void frmMain::Cleanup() {
 }
 
 void frmMain::Pic_KeyDown(int KeyCode, int) {
-  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = true;
-  if (KeyCode == plat::vk::Space || KeyCode == plat::vk::Return) AnswerSplash(SplashAnswer::Skip);
+  // A pad's Start is Esc in play.
+  if (KeyCode == plat::vk::Escape || KeyCode == plat::vk::PadStart) Game().KeyEscDown = true;
+  if (KeyCode == plat::vk::Space || KeyCode == plat::vk::Return || KeyCode == plat::vk::PadStart)
+    AnswerSplash(SplashAnswer::Skip);
   if (KeyCode == plat::vk::Escape) AnswerSplash(SplashAnswer::Quit);
 }
 
 void frmMain::Pic_KeyUp(int KeyCode, int) {
-  if (KeyCode == plat::vk::Escape) Game().KeyEscDown = false;
+  if (KeyCode == plat::vk::Escape || KeyCode == plat::vk::PadStart) Game().KeyEscDown = false;
 }
 
 void frmMain::Form_Resize() {

@@ -38,7 +38,11 @@ void Form1::Form_KeyDown(int KeyCode, int Shift) {
       break;
     case plat::vk::Return:
     case plat::vk::Space:
+    case plat::vk::PadStart:  // a pad's Start clicks as Enter does: PLAY as the menu opens
       ClickCommandHere();
+      break;
+    case plat::vk::PadB:  // a pad's B goes back; the first screen has nothing to go back to
+      if (!MainScreenShown()) Label7_Click();
       break;
     case plat::vk::Escape:
       if (MainScreenShown())

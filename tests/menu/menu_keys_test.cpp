@@ -156,13 +156,26 @@ TEST_F(MenuKeysTest, AfterAScreenChangeTheKeysGoOnFromTheRedCommand) {
   EXPECT_EQ(opened, (std::vector<std::string>{f.File1.Path() + "/Zed.mzr"}));
 }
 
-// As the menu opens nothing is red; Enter (a pad's A or Start) then clicks PLAY.
-TEST_F(MenuKeysTest, EnterAtTheOpeningMenuIsPlay) {
+// As the menu opens nothing is red; Enter or a pad's Start (once it quit at once) then clicks
+// PLAY. A pad's B goes back from the select screen and does nothing on the first.
+TEST_F(MenuKeysTest, EnterOrStartAtTheOpeningMenuIsPlayAndBGoesBack) {
   WriteMaps({"Map1.mzr"});
   Form1& f = Open();
   EXPECT_EQ(f.Label4.foreColor, forms::Rgb(255, 255, 255));
   Key(plat::vk::Return);
   EXPECT_EQ(opened.size(), 1u);
+  // The pad's keys reach the menu from the controller, not the keyboard: straight to the handler.
+  f.Form_KeyDown(plat::vk::PadStart, 0);
+  EXPECT_EQ(opened.size(), 2u);
+  f.Form_KeyDown(plat::vk::PadB, 0);
+  EXPECT_TRUE(f.Label4.visible);
+  Key(plat::vk::Up);  // from PLAY, where the clicks left the pointer: SELECT THE MAP
+  f.Form_KeyDown(plat::vk::PadStart, 0);
+  ASSERT_TRUE(f.Label7.visible);
+  f.Form_KeyDown(plat::vk::PadB, 0);
+  EXPECT_TRUE(f.Label4.visible);
+  EXPECT_FALSE(f.Label7.visible);
+  EXPECT_EQ(cleanups, 0);
 }
 
 }  // namespace

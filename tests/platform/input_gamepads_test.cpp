@@ -77,7 +77,8 @@ TEST_F(GamepadTest, APadIsPickedUpItsKeysActAndPullingItOutLetsThemGo) {
   EXPECT_EQ(keys, (Keys{{vk::Up, false}, {vk::X, false}}));
 }
 
-TEST_F(GamepadTest, StartAndAReachTheKeyHandlersAsEscAndSpace) {
+// Start is a key of its own (the menu clicks with it; the game window takes it as Esc).
+TEST_F(GamepadTest, StartAndAReachTheKeyHandlersAsStartAndSpace) {
   VirtualPad pad;
   Process();
   pad.SetButton(PadButton::Start, true);
@@ -87,7 +88,7 @@ TEST_F(GamepadTest, StartAndAReachTheKeyHandlersAsEscAndSpace) {
   pad.SetButton(PadButton::A, true);
   Process();
   EXPECT_TRUE(Down(vk::Space));
-  EXPECT_EQ(keys, (Keys{{vk::Escape, true}, {vk::Escape, false}, {vk::Space, true}}));
+  EXPECT_EQ(keys, (Keys{{vk::PadStart, true}, {vk::PadStart, false}, {vk::Space, true}}));
 }
 
 TEST_F(GamepadTest, AButtonHeldWhileThePadIsPluggedInCountsFromThen) {

@@ -31,9 +31,9 @@ TEST_F(PadKeysTest, EachButtonIsItsKeyOrNothing) {
       {PadButton::LeftShoulder, vk::PageUp},
       {PadButton::RightShoulder, vk::PageDown},
       {PadButton::A, vk::Space},
-      {PadButton::Start, vk::Escape},
+      {PadButton::Start, vk::PadStart},  // the menu's click, Esc in play
       {PadButton::Back, vk::Escape},
-      {PadButton::B, 0},
+      {PadButton::B, vk::PadB},  // the menu's Back
       {PadButton::X, 0},
       {PadButton::Y, 0},
       {PadButton::Guide, 0},
@@ -98,21 +98,21 @@ TEST_F(PadKeysTest, AKeyStaysDownWhileAnyInputOfAnyPadHoldsIt) {
   keys.SetButton(1, PadButton::DpadLeft, true, Record());
   keys.SetAxis(1, PadAxis::LeftX, -32768, Record());
   keys.SetButton(2, PadButton::DpadLeft, true, Record());
-  keys.SetButton(2, PadButton::Back, true, Record());
+  keys.SetButton(2, PadButton::Start, true, Record());
   keys.SetButton(1, PadButton::Start, true, Record());
-  EXPECT_EQ(changes, (Changes{{vk::Left, true}, {vk::Escape, true}}));
+  EXPECT_EQ(changes, (Changes{{vk::Left, true}, {vk::PadStart, true}}));
   changes.clear();
   keys.SetButton(1, PadButton::DpadLeft, false, Record());
   keys.SetButton(1, PadButton::DpadLeft, false, Record());  // a repeated release changes nothing
   keys.SetAxis(1, PadAxis::LeftX, 0, Record());
   EXPECT_TRUE(keys.Holds(vk::Left));  // pad 2's d-pad
   EXPECT_TRUE(changes.empty());
-  // Pad 2 goes away: Left goes up, Esc stays held by pad 1's Start.
+  // Pad 2 goes away: Left goes up, Start stays held by pad 1's.
   keys.Forget(2, Record());
   EXPECT_EQ(changes, (Changes{{vk::Left, false}}));
-  EXPECT_TRUE(keys.Holds(vk::Escape));
+  EXPECT_TRUE(keys.Holds(vk::PadStart));
   keys.Forget(1, Record());
-  EXPECT_FALSE(keys.Holds(vk::Escape));
+  EXPECT_FALSE(keys.Holds(vk::PadStart));
   EXPECT_FALSE(keys.Holds(0));
   EXPECT_FALSE(keys.Holds(300));
 }

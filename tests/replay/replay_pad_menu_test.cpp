@@ -124,5 +124,16 @@ TEST(ReplayPadAndMenuKeys, SpaceSkipsTheSplashAndEscQuitsIt) {
   EXPECT_GE(plain.Of("menu")[0].t, 10000);
 }
 
+TEST(ReplayPadAndMenuKeys, StartAtTheFirstMenuScreenPlaysAndStartInPlayLeaves) {
+  const ReplayResult r = RunReplay("pad-menu-start", {ScriptPath("pad_menu_start.txt")});
+  ASSERT_EQ(r.status, 0) << r.Log();
+  const auto rounds = r.Of("round");
+  ASSERT_EQ(rounds.size(), 1u) << r.Log();
+  EXPECT_GE(rounds[0].t, 10100);
+  EXPECT_EQ(r.events.back().ev, "end");
+  EXPECT_EQ(r.events.back().Str("reason"), "esc") << r.Log();
+  EXPECT_GE(r.events.back().t, 11000);
+}
+
 }  // namespace
 }  // namespace gm::testing

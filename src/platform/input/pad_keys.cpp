@@ -15,12 +15,12 @@ struct ButtonRow {
 };
 constexpr ButtonRow kButtons[] = {
     {"a", vk::Space},
-    {"b", 0},
+    {"b", vk::PadB},
     {"x", 0},
     {"y", 0},
     {"back", vk::Escape},
     {"guide", 0},
-    {"start", vk::Escape},
+    {"start", vk::PadStart},
     {"leftstick", 0},
     {"rightstick", 0},
     {"leftshoulder", vk::PageUp},

@@ -25,4 +25,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Soft's data, and the fonts the game draws its texts with.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libgl1, libegl1, libopenal-data, fontconfig, fonts-liberation2, fonts-comic-neue, fonts-dejavu-core, fonts-dejavu-extra")
+# Map names in Chinese, Japanese or Korean: the texts fall back to a font that has them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback")
 include(CPack)

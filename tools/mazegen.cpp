@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,18 +78,25 @@ bool ParseSize(const char* text, int& value) {
   return true;
 }
 
+// Digits only, 0 to 2^64 - 1: strtoull would take "-1" as 2^64 - 1 and clamp a longer number
+// to it, so different arguments would give the same maze.
+bool ParseSeed(const char* text, uint64_t& value) {
+  const char* end = text + std::strlen(text);
+  const auto [ptr, ec] = std::from_chars(text, end, value, 10);
+  return ptr != text && ptr == end && ec == std::errc();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int sx = 0, sz = 0;
-  char* end = nullptr;
-  const unsigned long long seed = argc >= 4 ? std::strtoull(argv[3], &end, 10) : 0;
-  if ((argc != 4 && argc != 5) || !ParseSize(argv[1], sx) || !ParseSize(argv[2], sz) || !*argv[3] ||
-      *end) {
+  uint64_t seed = 0;
+  if ((argc != 4 && argc != 5) || !ParseSize(argv[1], sx) || !ParseSize(argv[2], sz) ||
+      !ParseSeed(argv[3], seed)) {
     std::fprintf(stderr,
                  "usage: ghostmaze-mazegen WIDTH HEIGHT SEED [OUT]\n"
                  "  WIDTH, HEIGHT: 5 to 546 cells, at most %ld wall blocks in all (the largest\n"
-                 "  square maze is %d x %d); SEED: a whole number\n",
+                 "  square maze is %d x %d); SEED: a whole number from 0 to 18446744073709551615\n",
                  kMaxWallBlocks, LargestSquare(), LargestSquare());
     return 2;
   }

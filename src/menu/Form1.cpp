@@ -3,6 +3,7 @@
 
 #include "level/level_state.h"
 #include "level/random_maze.h"
+#include "menu/map_caption.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_pictures.h"
 #include "platform/core/error.h"
@@ -144,7 +145,7 @@ void Form1::Form_Load() {
       mapPath.starts_with(folder) ? folder.size() : mapPath.find_last_of("/\\") + 1;
   std::string name = nameStart < mapPath.size() ? mapPath.substr(nameStart) : std::string();
   if (RandomMazeSizeOf(mapPath)) name = kRandomMazeName;
-  Label1.caption = name.substr(0, name.find('.'));
+  Label1.caption = MapCaption(name);
   Label4.caption = "PLAY " + Label1.caption;
   if (PlayAtOnce) playAtOnce_.SetEnabled(true);
 }

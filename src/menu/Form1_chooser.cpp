@@ -2,13 +2,14 @@
 // either end hides) and the wall and floor texture numbers, kept in 1..15.
 #include "level/level_state.h"
 #include "menu/Form1.h"
+#include "menu/map_caption.h"
 #include "platform/services/services.h"
 
 namespace gm {
 
 void Form1::ShowMapAt(int16_t index) {
   const std::string& file = MapNames.at(static_cast<size_t>(index));
-  Label1.caption = file.substr(0, file.find('.'));
+  Label1.caption = MapCaption(file);
   // The path names the file itself, not the name shown plus ".mzr": "Big.Maze.mzr" shows as
   // "Big" and "CAVE.MZR" as "CAVE", and PLAY must still open the file the player chose.
   Level().MapPath = MapPaths.at(static_cast<size_t>(index));

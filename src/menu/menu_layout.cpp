@@ -81,7 +81,9 @@ void AddMenuControls(forms::Window& window) {
   const LabelDesign mapChooser[] = {
       {"Label2", S, 840, 600, 1815, 1095, "5", kBigArrowFont, Ink::Idle},
       {"Label3", S, 840, 2040, 1815, 1095, "6", kBigArrowFont, Ink::White},
-      {"Label1", S, 600, 1680, 2295, 735, "", {"Courier New", 21.75, true}, Ink::White},
+      // The map's name: centred where the design has it (600 + 2295 / 2), but as wide as the
+      // space between the frame and the wall picker, so that a long name is not clipped.
+      {"Label1", S, 75, 1680, 3345, 735, "", {"Courier New", 21.75, true}, Ink::White},
       {"Label14", S, 1080, 360, 1335, 375, "Choose  Map", kCaptionFont, Ink::ButtonText},
   };
   for (const LabelDesign& d : mapChooser) AddDesignedLabel(window, d);
@@ -133,6 +135,8 @@ void AddMenuControls(forms::Window& window) {
       {"Label5", M, 1560, 3120, 4215, 495, "QUIT THE GAME", kCommandFont, Ink::Idle},
   };
   for (const LabelDesign& d : mainScreen) AddDesignedLabel(window, d);
+  // Names come from files: one line each, an ellipsis where one does not fit.
+  for (const char* name : {"Label1", "Label4"}) MenuLabel(window, name).oneLine = true;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "platform/forms/font.h"
 #include "screenshot_compare.h"
 
 namespace gm {
@@ -66,6 +67,37 @@ TEST_F(MenuScreens, SelectScreenLooksAsDesigned) {
   const std::string diff = testing::CompareWithExpected("menu_select", px, f.Window().ClientWidth(),
                                                         f.Window().ClientHeight());
   EXPECT_EQ(diff, "");
+}
+
+// Names come from files: a name with spaces or too long for the chooser stays on one line and
+// ends in an ellipsis instead of wrapping onto a cut-off second line or losing both ends; a
+// name that starts with a dot shows that part.
+TEST_F(MenuScreens, MapNamesFitOnOneLine) {
+  WriteMaps({"A Map With Spaces And A Very Long Name.mzr", ".hidden.mzr", "Labyrinth.mzr"});
+  struct Case {
+    const char* file;
+    const char* caption;
+  } cases[] = {
+      {"A Map With Spaces And A Very Long Name.mzr", "A Map With Spaces And A Very Long Name"},
+      {".hidden.mzr", ".hidden"},
+      {"Labyrinth.mzr", "Labyrinth"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Level().MapPath = app.Path() + "/Maps/" + c.file;
+    Form1& f = Open();
+    EXPECT_EQ(f.Label4.caption, std::string("PLAY ") + c.caption);
+    Click(f.Label6);
+    EXPECT_EQ(f.Label1.caption, c.caption);
+    const std::vector<uint32_t> px = Shot(f);
+    const forms::Bounds& box = f.Label1.bounds;
+    const int line = forms::LineHeight(f.Label1.font);
+    EXPECT_TRUE(Holds(px, {box.left, box.top, box.width, line}, Form1::kWhite));
+    EXPECT_FALSE(Holds(px, {box.left, box.top + line, box.width, box.height - line}, Form1::kWhite))
+        << "a second line";
+    for (int x : {box.left, box.left + box.width - 1})
+      EXPECT_FALSE(Holds(px, {x, box.top, 1, box.height}, Form1::kWhite)) << "clipped at " << x;
+    menu.reset();
+  }
 }
 
 }  // namespace

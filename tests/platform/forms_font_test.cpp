@@ -75,5 +75,48 @@ TEST(Fonts, CaptionsWrapBeforeTheWordThatDoesNotFit) {
             (std::vector<std::string>{"Supercalifragilistic"}));
 }
 
+// Characters the label's face lacks (a map named in Chinese) come from an installed font that
+// has them, on the same line: each its own glyph, not one empty box for all.
+TEST(Fonts, CharactersTheFaceLacksComeFromAFontThatHasThem) {
+  const Font font{"Courier New", 21.75, true};
+  const std::string maze = "\xE8\xBF\xB7", palace = "\xE5\xAE\xAB";  // 迷 宫
+  const TextImage& a = RenderText(maze, font, 0xFFFFFF);
+  const TextImage& b = RenderText(palace, font, 0xFFFFFF);
+  EXPECT_GT(OpaquePixels(a), 40);
+  EXPECT_NE(a.argb, b.argb) << "both drawn as the same missing-glyph box";
+  // A full-width character is about as wide as the font is tall, wider than a Latin letter.
+  EXPECT_GT(MeasureText(maze, font), MeasureText("M", font) * 3 / 2);
+  const TextImage& mixed = RenderText("Map " + maze + palace, font, 0xFFFFFF);
+  EXPECT_EQ(mixed.height, LineHeight(font));
+  EXPECT_EQ(mixed.width, MeasureText("Map " + maze + palace, font));
+  EXPECT_EQ(MeasureText("Map " + maze, font), MeasureText("Map ", font) + MeasureText(maze, font));
+}
+
+// Names from files: one line (breaks as spaces), whole when they fit, else cut between two
+// characters, never inside one, and ended with an ellipsis within the width.
+TEST(Fonts, OneLineCaptionsEndInAnEllipsisWhenTheyDoNotFit) {
+  const Font font{"Courier New", 21.75, true};
+  const std::string ellipsis = "\xE2\x80\xA6";
+  EXPECT_EQ(FitOnOneLine("Map1", font, 153), "Map1");
+  EXPECT_EQ(FitOnOneLine("a\nb", font, 500), "a b");
+  for (const std::string& name :
+       {std::string("A Map With Spaces And A Very Long Name"),
+        std::string("\xE8\xBF\xB7\xE5\xAE\xAB\xE8\xBF\xB7\xE5\xAE\xAB"
+                    "\xE8\xBF\xB7\xE5\xAE\xAB\xE8\xBF\xB7\xE5\xAE\xAB")}) {
+    for (int width : {60, 153, 223}) {
+      SCOPED_TRACE(name + " in " + std::to_string(width));
+      const std::string shown = FitOnOneLine(name, font, width);
+      ASSERT_TRUE(shown.ends_with(ellipsis)) << shown;
+      EXPECT_LE(MeasureText(shown, font), width);
+      const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+      EXPECT_EQ(name.rfind(kept, 0), 0u);
+      // One more character would not have fitted.
+      size_t next = kept.size() + 1;
+      while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
+      EXPECT_GT(MeasureText(name.substr(0, next) + ellipsis, font), width);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gm::forms

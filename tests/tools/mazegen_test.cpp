@@ -79,11 +79,17 @@ TEST(Mazegen, SameSeedSameFileOtherSeedOtherMaze) {
 
 TEST(Mazegen, RefusesBadArguments) {
   const std::string path = TempPath("bad");
-  for (const char* args : {"4 9 1", "9 547 1", "9 x 1", "9 9 seed", "-9 9 1", "9 9 \"\""}) {
+  // Seeds outside 0..2^64-1 are refused, not wrapped or clamped onto another seed's maze.
+  for (const char* args :
+       {"4 9 1", "9 547 1", "9 x 1", "9 9 seed", "-9 9 1", "9 9 \"\"", "9 9 -1",
+        "9 9 18446744073709551616", "9 9 999999999999999999999999", "9 9 1x", "9 9 \" 1\""}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(RunMazegen(args, path), 2);
   }
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(RunMazegen("9 9 18446744073709551615", path), 0);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove(path);
 }
 
 // Runs a shell command line and returns its exit code and what it wrote to stderr.

@@ -85,13 +85,39 @@ std::vector<std::string> WrapCaption(const std::string& caption, const Font& fon
   return lines;
 }
 
+std::string FitOnOneLine(const std::string& caption, const Font& font, int width) {
+  std::string line = caption;
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  if (MeasureText(line, font) <= width) return line;
+  // The cut points: the start of every UTF-8 sequence (a byte that is not a continuation byte).
+  std::vector<size_t> cuts;
+  for (size_t i = 0; i < line.size(); ++i)
+    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  static const std::string kEllipsis = "\xE2\x80\xA6";
+  // The longest prefix that fits with the ellipsis; widths grow with the prefix.
+  size_t lo = 0, hi = cuts.size();  // cuts[lo] fits (the empty prefix always counts as fitting)
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    if (MeasureText(line.substr(0, cuts[mid]) + kEllipsis, font) <= width) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return line.substr(0, cuts.empty() ? 0 : cuts[lo]) + kEllipsis;
+}
+
 namespace {
 
 void PaintText(Canvas& canvas, const std::string& caption, const Font& font, Color color,
-               Alignment align, const Bounds& box) {
+               Alignment align, const Bounds& box, bool oneLine = false) {
   const int lineHeight = LineHeight(font);
   int y = box.top;
-  for (const std::string& line : WrapCaption(caption, font, box.width)) {
+  const std::vector<std::string> lines =
+      oneLine ? std::vector<std::string>{FitOnOneLine(caption, font, box.width)}
+              : WrapCaption(caption, font, box.width);
+  for (const std::string& line : lines) {
     const TextImage& text = RenderText(line, font, color);
     int x = box.left;
     if (align == Alignment::Center) x = box.left + (box.width - text.width) / 2;
@@ -103,7 +129,8 @@ void PaintText(Canvas& canvas, const std::string& caption, const Font& font, Col
 
 void PaintLabel(Canvas& canvas, const Label& label) {
   if (!label.backTransparent) canvas.Fill(label.bounds, label.backColor);
-  PaintText(canvas, label.caption, label.font, label.foreColor, label.alignment, label.bounds);
+  PaintText(canvas, label.caption, label.font, label.foreColor, label.alignment, label.bounds,
+            label.oneLine);
 }
 
 void PaintPictureBox(Canvas& canvas, const PictureBox& box) {
@@ -183,6 +210,7 @@ uint64_t PaintFingerprint(Color windowBack, int width, int height,
       d.Value(label->backColor);
       d.Value(label->backTransparent);
       d.Value(label->alignment);
+      d.Value(label->oneLine);
     }
     if (auto* box = dynamic_cast<const PictureBox*>(c.get())) {
       d.Value(box->backColor);

@@ -25,6 +25,10 @@ struct Canvas {
 // than width, before the word that does not fit (a single word wider than width stays whole).
 std::vector<std::string> WrapCaption(const std::string& caption, const Font& font, int width);
 
+// The caption on one line (line breaks as spaces) as wide as width at most: whole when it fits,
+// else cut at a character boundary and ended with "…".
+std::string FitOnOneLine(const std::string& caption, const Font& font, int width);
+
 // A digest of everything PaintControls draws (sizes, colours, captions, fonts, values, the
 // pictures shown), so that a window repaints only when it would look different.
 uint64_t PaintFingerprint(Color windowBack, int width, int height,

@@ -4,10 +4,13 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/core/ascii.h"
 #include "platform/forms/marlett.h"
@@ -113,13 +116,9 @@ struct TextKey {
 
 constexpr size_t kTextCacheLimit = 1000;
 
-TextImage Render(const std::string& text, const Font& font, uint32_t rgb) {
+// The pixels of a surface as 0xAARRGGBB rows; an empty image when SDL cannot convert it.
+TextImage FromSurface(SDL_Surface* rendered) {
   TextImage image;
-  if (IsMarlett(font)) return RenderMarlett(text, PixelSize(font), rgb);
-  TTF_Font* ttf = OpenFont(font);
-  if (!ttf || text.empty()) return image;
-  const SDL_Color color{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(ttf, text.c_str(), color);
   if (!rendered) return image;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);
@@ -138,6 +137,136 @@ TextImage Render(const std::string& text, const Font& font, uint32_t rgb) {
   return image;
 }
 
+// The next code point of UTF-8 text at i (advancing i); a byte that starts no valid sequence
+// counts as one character of its own, which the label's font draws as it can.
+uint32_t NextCodePoint(const std::string& text, size_t& i) {
+  const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  const int extra = b >= 0xF8 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  if (extra == 0 || i + extra >= text.size()) {
+    ++i;
+    return b;
+  }
+  uint32_t cp = b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) {
+      ++i;
+      return b;
+    }
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  i += 1 + extra;
+  return cp;
+}
+
+// A font file that has the character, for text the label's font lacks (names of maps in Chinese
+// or Japanese, say): fontconfig's best match for the label's family that covers it, cached per
+// character. Empty when no installed font has it.
+const std::string& FallbackFile(uint32_t cp, const Font& font) {
+  static std::map<std::pair<uint32_t, bool>, std::string> cache;
+  const auto key = std::make_pair(cp, font.bold);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  std::string file;
+  if (FcInit()) {
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, cp);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    if (const char* preferred = PreferredFamily(font.name))
+      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(preferred));
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+      FcCharSet* has = nullptr;
+      FcChar8* path = nullptr;
+      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+          FcCharSetHasChar(has, cp) &&
+          FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        file = reinterpret_cast<const char*>(path);
+      FcPatternDestroy(match);
+    }
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+  }
+  return cache.emplace(key, file).first->second;
+}
+
+// A fallback file opened at the label's size; kept open for the whole run.
+TTF_Font* OpenFallback(const std::string& file, const Font& font) {
+  static std::map<std::tuple<std::string, bool, int>, TTF_Font*> cache;
+  const int px = PixelSize(font);
+  const auto key = std::make_tuple(file, font.bold, px);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  TTF_Font* ttf = TTF_OpenFont(file.c_str(), px);
+  if (ttf && font.bold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+  cache.emplace(key, ttf);
+  return ttf;
+}
+
+// Consecutive characters that one font draws.
+struct Run {
+  TTF_Font* ttf;
+  std::string text;
+};
+
+// The text in runs: the label's own font wherever it has the character, a fallback that has it
+// elsewhere. Text the label's font draws whole is one run, drawn exactly as before.
+std::vector<Run> SplitByFont(const std::string& text, const Font& font, TTF_Font* primary) {
+  std::vector<Run> runs;
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    const uint32_t cp = NextCodePoint(text, i);
+    TTF_Font* ttf = primary;
+    if (cp >= 0x80 && !TTF_GlyphIsProvided32(primary, cp)) {
+      const std::string& file = FallbackFile(cp, font);
+      if (TTF_Font* fallback = file.empty() ? nullptr : OpenFallback(file, font)) ttf = fallback;
+    }
+    if (runs.empty() || runs.back().ttf != ttf) runs.push_back({ttf, std::string()});
+    runs.back().text.append(text, start, i - start);
+  }
+  return runs;
+}
+
+int RunWidth(const Run& run) {
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(run.ttf, run.text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+TextImage Render(const std::string& text, const Font& font, uint32_t rgb) {
+  if (IsMarlett(font)) return RenderMarlett(text, PixelSize(font), rgb);
+  TTF_Font* ttf = OpenFont(font);
+  if (!ttf || text.empty()) return {};
+  const SDL_Color color{Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb), 255};
+  const std::vector<Run> runs = SplitByFont(text, font, ttf);
+  if (runs.size() == 1)
+    return FromSurface(TTF_RenderUTF8_Blended(runs[0].ttf, text.c_str(), color));
+  // Runs side by side on the label font's baseline, in its line height.
+  TextImage image;
+  image.height = TTF_FontHeight(ttf);
+  for (const Run& run : runs) image.width += RunWidth(run);
+  image.argb.assign(size_t(image.width) * image.height, 0);
+  int x = 0;
+  for (const Run& run : runs) {
+    const TextImage part = FromSurface(TTF_RenderUTF8_Blended(run.ttf, run.text.c_str(), color));
+    const int top = TTF_FontAscent(ttf) - TTF_FontAscent(run.ttf);
+    for (int y = 0; y < part.height; ++y) {
+      const int row = top + y;
+      if (row < 0 || row >= image.height) continue;
+      const int n = std::min(part.width, image.width - x);
+      if (n <= 0) break;
+      std::copy_n(part.argb.begin() + size_t(y) * part.width, n,
+                  image.argb.begin() + size_t(row) * image.width + x);
+    }
+    x += RunWidth(run);
+  }
+  return image;
+}
+
 }  // namespace
 
 int PixelSize(const Font& font) {
@@ -153,8 +282,9 @@ int MeasureText(const std::string& text, const Font& font) {
   if (text.empty()) return 0;
   if (IsMarlett(font)) return RenderMarlett(text, PixelSize(font), 0).width;
   TTF_Font* ttf = OpenFont(font);
-  int w = 0, h = 0;
-  if (!ttf || TTF_SizeUTF8(ttf, text.c_str(), &w, &h) != 0) return 0;
+  if (!ttf) return 0;
+  int w = 0;
+  for (const Run& run : SplitByFont(text, font, ttf)) w += RunWidth(run);
   return w;
 }
 

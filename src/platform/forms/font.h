@@ -2,7 +2,8 @@
 // The Windows faces the game names prefer an installed family of like widths ("MS Sans Serif"
 // and "Microsoft Sans Serif" Liberation Sans, "Courier New" Liberation Mono, "Comic Sans MS"
 // Comic Neue, "Impact" DejaVu Sans Condensed); any other missing face gets fontconfig's
-// substitute.
+// substitute. Characters the chosen face lacks (Chinese, Japanese...) are drawn, on the same
+// baseline, in an installed font that has them.
 // The symbol font "Marlett" is not on Linux: its captions "5" and "6" draw an up- and a
 // down-pointing triangle.
 #pragma once

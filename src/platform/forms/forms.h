@@ -65,6 +65,9 @@ class Label : public Control {
   Color backColor = Rgb(255, 255, 255);
   bool backTransparent = false;
   Alignment alignment = Alignment::Center;
+  // One line only, never wrapped: a caption too wide for the label ends in an ellipsis (names
+  // from files, which the layout cannot know).
+  bool oneLine = false;
 };
 
 // A picture: 32-bit RGBA pixels loaded from a file or made in memory.

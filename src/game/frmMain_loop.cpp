@@ -118,7 +118,7 @@ void frmMain::Step() {
     ++roundSteps_;
     if (onStep) onStep();
     if (level.CoinsLeft == 0 && !Eaten && RecordTime) {
-      const auto stepMs = static_cast<int64_t>(StepSchedule::kStepSeconds * 1000 + 0.5);
+      const int64_t stepMs = std::lround(StepSchedule::kStepSeconds * 1000);
       completeLine_ = RecordTime(level.MapPath, (roundSteps_ - 1) * stepMs);
     }
   } else if (Playing) {

@@ -150,8 +150,12 @@ static_assert(kDefaultWidth == frmMain::kClientWidth && kDefaultHeight == frmMai
 
 void ReplayDriver::Attach(frmMain& form) {
   // Whatever menu ghostmaze plays, the replay plays.
-  MenuSetup setup{PlayerMapsFolder(), options_.mapFile, options_.playAtOnce,
-                  options_.mazeSeed.has_value(), options_.mazeSize};
+  MenuSetup setup;
+  setup.playerMapsFolder = PlayerMapsFolder();
+  setup.openedMap = options_.mapFile;
+  setup.playAtOnce = options_.playAtOnce;
+  setup.chooseRandomMaze = options_.mazeSeed.has_value();
+  setup.randomMazeSize = options_.mazeSize;
   if (records_) {
     setup.bestTimeOf = [this](const std::string& map) { return records_->BestOf(map); };
     // The round's time and the record it makes, logged as the complete screen shows them.

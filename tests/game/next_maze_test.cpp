@@ -58,7 +58,9 @@ TEST(NextMaze, ARandomMazeIsNewEveryRoundFromTheNextSeed) {
     LevelState& level = Level();
     EXPECT_EQ(level.MapPath, "random-maze:MEDIUM");
     EXPECT_EQ(level.MapSizeX, kRandomMazeSizes[1].side);
-    if (round == 1) EXPECT_EQ(level.RandomMazeSeed, 7u);
+    if (round == 1) {
+      EXPECT_EQ(level.RandomMazeSeed, 7u);
+    }
     seeds.insert(level.RandomMazeSeed);
     mazes.insert(CellsOf(level));
     // The same size has the same walls; nothing of an old maze stays in the scene.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -396,6 +397,10 @@ TEST(ImageGate, TheCraftedFilesOfTheFuzzRegressionsFailCleanly) {
     else
       EXPECT_NE(message.find("Cannot read image " + name), std::string::npos)
           << name << ": " << message;
+    // Messages reach message boxes and logs: the file's own bytes never show raw in them.
+    EXPECT_TRUE(std::all_of(message.begin(), message.end(),
+                            [](unsigned char c) { return c >= 0x20 && c < 0x7f; }))
+        << name << ": " << message;
     ++files;
   }
   EXPECT_GE(files, 6);

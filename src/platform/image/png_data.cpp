@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/printable.h"
 #include "platform/image/image_limits.h"
 
 namespace gm::plat::image_detail {
@@ -96,7 +97,7 @@ void CheckPngData(const std::string& path, const unsigned char* data, size_t n) 
     // ancillary one and reads on.
     const bool critical = type[0] >= 'A' && type[0] <= 'Z';
     if (critical && crc32(crc32(0, nullptr, 0), type, length + 4) != Be32(body + length))
-      Fail(path, "the PNG's " + name + " chunk fails its checksum");
+      Fail(path, "the PNG's " + Printable(name) + " chunk fails its checksum");
     if (name == "IEND") break;
     if (name == "IDAT") {
       inflater.zs.next_in = const_cast<Bytef*>(body);

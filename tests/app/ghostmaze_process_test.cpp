@@ -152,6 +152,44 @@ TEST(GhostmazeMapFile, ABadMapFromTheCommandLineFailsWithTheLoadersMessage) {
   fs::remove_all(root);
 }
 
+// Bytes that would steer the terminal (a map named with ESC [ 2 J) reach stderr as escapes.
+TEST(GhostmazeMapFile, TerminalControlBytesInItsNameAreWrittenEscaped) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("ghostmaze-escape-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string bad = (root / "\x1b[2J\x1b]0;owned\x07.mzr").string();
+  std::ofstream(bad) << "0,-3,2,1,1,0,0,0,0,0,0,0,0\n";
+  const ProcessResult r =
+      RunGame({"--skip-splash", "--config-dir", (root / "config").string(), "--play", bad},
+              {{"SDL_VIDEODRIVER", "offscreen"},
+               {"ALSOFT_DRIVERS", "null"},
+               {"XDG_DATA_HOME", (root / "data").string()}});
+  EXPECT_EQ(r.status, 1) << r.Describe();
+  EXPECT_NE(r.err.find("\\x1b[2J\\x1b]0;owned\\x07.mzr: the map size -3 x 2 is negative."),
+            std::string::npos)
+      << r.Describe();
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw ESC";
+  fs::remove_all(root);
+}
+
+// A relative HOME is no place for settings: the line says so (not that HOME is unset).
+TEST(GhostmazeSettings, ARelativeHomeIsCalledRelative) {
+  const ProcessResult r =
+      RunProcess("/usr/bin/timeout", {"--preserve-status", "-s", "TERM", "2", GHOSTMAZE_BIN},
+                 {{"SDL_VIDEODRIVER", "offscreen"},
+                  {"ALSOFT_DRIVERS", "null"},
+                  {"HOME", "relhome"},
+                  {"XDG_CONFIG_HOME", ""}},
+                 8);
+  EXPECT_EQ(r.status, 0) << r.Describe();
+  EXPECT_NE(r.err.find("no settings folder (HOME=\"relhome\" is a relative path); nothing is "
+                       "remembered"),
+            std::string::npos)
+      << r.Describe();
+}
+
 // SIGTERM, SIGINT and SIGHUP (a closed terminal) from outside end the game at once, status 0, in
 // the splash's waits and in the menu: both sleep in the event wait, which a signal's quit event
 // ends. Left alone, the splash alone would outlast the time limit.

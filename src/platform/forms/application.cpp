@@ -378,6 +378,7 @@ void Application::Init() {
     StartVideoOnADisplay();
     TreatHangUpAsTerminate();
   }
+  CheckFonts();  // before the first window: without a font it says so and stops
   // The key-state query records key events as SDL queues them, whoever started the video.
   plat::WatchKeyEvents();
   plat::Gamepads::Instance().Start();

@@ -34,6 +34,12 @@ struct TextImage {
 // (the cache forgets its oldest entries beyond that).
 const TextImage& RenderText(const std::string& text, const Font& font, uint32_t rgb);
 
+// Checks the font set-up once, before any text is drawn: a FONTCONFIG_FILE the data-file gate
+// refuses (a pipe, a device, too large) or that gives no font is dropped with a line on stderr,
+// and fontconfig reads the system's configuration instead. Throws gm::Error when no font file
+// can be found and opened at all: menus without a letter are no game.
+void CheckFonts();
+
 // The file fontconfig chose for a font (for tests and the README); empty when none.
 std::string ResolveFontFile(const Font& font);
 

@@ -2,6 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/data_file.h"
+#include "platform/core/error.h"
+#include "platform/core/printable.h"
+#include "platform/core/report.h"
 #include "platform/services/key_state.h"
 
 namespace gm::plat {
@@ -15,8 +22,41 @@ Gamepads& Gamepads::Instance() {
   return pads;
 }
 
+namespace {
+
+constexpr const char* kMappingVariable = "SDL_GAMECONTROLLERCONFIG_FILE";
+// SDL's whole community database is about half a megabyte.
+constexpr FileLimit kMappingFileLimit{uint64_t(8) << 20, "a game controller mapping file"};
+
+// The mappings the file SDL_GAMECONTROLLERCONFIG_FILE names, read once through the data-file gate
+// and taken from SDL's hands (which would fopen a pipe and wait for good); "" when none or refused.
+const std::string& MappingFileText() {
+  static const std::string text = [] {
+    const char* file = std::getenv(kMappingVariable);
+    if (!file || !*file) return std::string();
+    const std::string path = file;
+    unsetenv(kMappingVariable);
+    try {
+      return ReadDataFileText(path, kMappingFileLimit);
+    } catch (const Error& e) {
+      ReportLine(std::string(kMappingVariable) + "=" + Printable(path, 200) + ": " + e.what() +
+                 "; the pads use SDL's own mappings");
+      return std::string();
+    }
+  }();
+  return text;
+}
+
+}  // namespace
+
 void Gamepads::Start() {
-  if (!started_) started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!started_) {
+    const std::string& mappings = MappingFileText();
+    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (started_ && !mappings.empty())
+      SDL_GameControllerAddMappingsFromRW(
+          SDL_RWFromConstMem(mappings.data(), static_cast<int>(mappings.size())), 1);
+  }
   // The pads already connected announce themselves as added devices at the next events.
   SDL_DelEventWatch(&Gamepads::Watch, this);
   if (started_) SDL_AddEventWatch(&Gamepads::Watch, this);

@@ -45,6 +45,8 @@ class frmMain : public BDirectxEvents {
   // ghost tick, and once when the round's outcome is decided (caught, or no coin left; also a
   // map without coins). Empty by default.
   std::function<void()> onRoundStart, onStep, onFrame, onTick, onRoundOver;
+  // After a round pauses or resumes (Paused() tells which).
+  std::function<void()> onPause;
 
   // Start-up (the window's load handler): splash of two 5 s waits, engine, scene, sounds,
   // defaults, then LoadMenu. With skipSplash (the player's choice) "LOADING..." shows at once
@@ -78,6 +80,13 @@ class frmMain : public BDirectxEvents {
   void RoundStart();
   // Opens the sound device and loads the four effects (Form_Load's sound step).
   void LoadSounds();
+
+  // The pause key (P, Start on a pad, or the player's own): pauses a live round, resumes a
+  // paused one; nothing on the end screens. Takes effect at the round loop's next pass.
+  void TogglePause();
+  // The desktop took the keyboard away: with pause_on_focus_loss a live round pauses.
+  void Form_LostFocus();
+  bool Paused() const { return paused_; }
 
   // One steering step (keys, coins, catch, collision, camera) and one spin step after a catch.
   void SteerPlayer();
@@ -117,6 +126,14 @@ class frmMain : public BDirectxEvents {
   // One step of the round loop: steering while the round is live, the spin after a catch.
   void Step();
   void StandStillWhileMinimized(StepSchedule& steps);
+  // Brings the round's pause to what was asked for: the step clock and the ghost timer stop
+  // where they stand, or go on from there.
+  void FollowPause(StepSchedule& steps);
+  // With mouse look, the pointer is captured while the round is live and runs, and released
+  // otherwise (paused, over, minimised, no keyboard, the menu).
+  void UpdateMouseCapture();
+  // The mouse's travel since the last step as a turn and a tilt, within a key's step.
+  void MouseLookStep();
   [[noreturn]] void RestartRound();
   // Between rounds: builds the map dropped during the last one in place of the maze, else the
   // next random maze when a random one is played.
@@ -139,6 +156,8 @@ class frmMain : public BDirectxEvents {
   std::string nextMap_;         // a map dropped during play: the next round's
   int64_t roundSteps_ = 0;      // steering steps since the round began
   std::string completeLine_;    // RecordTime's line for this round's complete screen
+  bool pauseWanted_ = false;    // the pause key or a focus loss asked for a pause
+  bool paused_ = false;         // the round stands still
   bool holdingError4_ = false;  // a display set-up with a fallback is running
   // The splash: whether it shows, and what the player asked of it.
   enum class SplashAnswer { None, Skip, Quit };

@@ -6,6 +6,8 @@
 #include "game/frame_pacer.h"
 #include "game/frmMain.h"
 #include "game/game_state.h"
+#include "game/key_bindings.h"
+#include "game/player_options.h"
 #include "game/round_signal.h"
 #include "game/step_schedule.h"
 #include "ghosts/ghost_state.h"
@@ -57,6 +59,7 @@ void frmMain::RoundStart() {
   eventsSinceRoundStart_ = false;
   roundSteps_ = 0;
   completeLine_.clear();
+  pauseWanted_ = paused_ = false;
   Heading = 0;
   Pitch = 0;
   // The centre of the start cell in 16-bit arithmetic: a start index above 545 overflows.
@@ -94,12 +97,15 @@ void frmMain::RoundLoop() {
       StandStillWhileMinimized(steps);
       continue;
     }
-    for (int due = steps.TakeDue(plat::Timer()); due > 0; --due) Step();
+    FollowPause(steps);
+    UpdateMouseCapture();
+    if (!paused_)
+      for (int due = steps.TakeDue(plat::Timer()); due > 0; --due) Step();
     frames.FrameDrawn(plat::Timer());
     Engine().Render();
     if (onFrame) onFrame();
     // Esc held, or tapped since the last pass: the key query remembers a press between polls.
-    if (game.KeyEscDown || plat::GetKeyState(plat::vk::Escape) < -1) game.GameRunning = false;
+    if (game.KeyEscDown || ActionHeld(Action::Quit)) game.GameRunning = false;
     forms::DoEvents();
     eventsSinceRoundStart_ = true;
     // Ahead of the next frame: sleep in the event wait. Ticks and events that come meanwhile are
@@ -134,11 +140,13 @@ void frmMain::StandStillWhileMinimized(StepSchedule& steps) {
   GameState& game = Game();
   steps.Pause(plat::Timer());
   enemytimer.SetPaused(true);
+  UpdateMouseCapture();
   while (game.GameRunning && window_.Minimized()) {
     forms::Application::Instance().WaitForEvents(forms::Application::kMaxSleepMs);
     forms::DoEvents();
     if (game.KeyEscDown) game.GameRunning = false;
   }
+  if (paused_) return;  // a paused round stays paused when the window comes back
   enemytimer.SetPaused(false);
   steps.Resume(plat::Timer());
 }
@@ -165,20 +173,23 @@ void frmMain::Cleanup() {
   game.CompleteSound.reset();
   game.CompleteSound3D.reset();
   if (engine_) engine_->SetEvents(nullptr);
+  window_.CaptureMouse(false);
   plat::ShowCursor(true);
   forms::Application::Instance().End(0);
 }
 
 void frmMain::Pic_KeyDown(int KeyCode, int) {
-  // A pad's Start is Esc in play.
-  if (KeyCode == plat::vk::Escape || KeyCode == plat::vk::PadStart) Game().KeyEscDown = true;
+  const std::optional<Action> action = Bindings().ActionOf(KeyCode);
+  if (action == Action::Quit) Game().KeyEscDown = true;
+  if (action == Action::Pause || KeyCode == plat::vk::PadStart) TogglePause();
+  if (action == Action::Mute) SetMuted(!Options().muted);
   if (KeyCode == plat::vk::Space || KeyCode == plat::vk::Return || KeyCode == plat::vk::PadStart)
     AnswerSplash(SplashAnswer::Skip);
   if (KeyCode == plat::vk::Escape) AnswerSplash(SplashAnswer::Quit);
 }
 
 void frmMain::Pic_KeyUp(int KeyCode, int) {
-  if (KeyCode == plat::vk::Escape || KeyCode == plat::vk::PadStart) Game().KeyEscDown = false;
+  if (Bindings().ActionOf(KeyCode) == Action::Quit) Game().KeyEscDown = false;
 }
 
 void frmMain::Form_Resize() {

@@ -1,6 +1,7 @@
 // The text drawn over every frame, and the restart from an end screen.
 #include "game/frmMain.h"
 #include "game/game_state.h"
+#include "game/key_bindings.h"
 #include "game/player_options.h"
 #include "game/round_signal.h"
 #include "level/level_state.h"
@@ -23,7 +24,7 @@ void Try(F&& statement) {
 }
 
 bool SpaceDown() {
-  return plat::GetKeyState(plat::vk::Space) < -1;
+  return ActionHeld(Action::Restart);
 }
 
 }  // namespace
@@ -62,6 +63,10 @@ void frmMain::RM_E_PostRender() {
     draw({"Coins left: " + std::to_string(level.CoinsLeft), "Comic Sans MS", 15,
           [](double W, double) { return (W - 150) / 2; }, [](double, double) { return 10.0; },
           true});
+    // A paused round: the end screens' big letters, across the middle.
+    if (paused_)
+      draw({"PAUSED", "Comic Sans MS", 100, [](double W, double) { return (W - 464) / 2; },
+            [](double, double H) { return (H - 140) / 2; }, true});
     return;
   }
   if (Eaten) {

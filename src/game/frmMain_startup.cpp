@@ -4,6 +4,7 @@
 
 #include "game/frmMain.h"
 #include "game/game_state.h"
+#include "game/key_bindings.h"
 #include "level/level_state.h"
 #include "level/scene_setup.h"
 #include "platform/core/report.h"
@@ -76,9 +77,11 @@ frmMain::frmMain()
   enemytimer.onTimer = [this] { enemytimer_Timer(); };
   forms::Application::Instance().RegisterTimer(&enemytimer);
 
-  // Alt+Enter and F11 switch full screen around the game's own key handlers; the switch resizes
-  // the window, and the resize handler rescales the engine as for any other resize.
+  // Alt+Enter and F11 (or the player's full-screen keys) switch full screen around the game's own
+  // key handlers; the switch resizes the window, and the resize handler rescales the engine as
+  // for any other resize.
   window_.fullScreenKeys = true;
+  window_.isFullScreenKey = [](int vk) { return Bindings().ActionOf(vk) == Action::FullScreen; };
   window_.SetIcon(WindowIcon());
   window_.onLoad = [this] { Form_Load(); };
   window_.onResize = [this] { Form_Resize(); };
@@ -90,6 +93,7 @@ frmMain::frmMain()
        std::initializer_list<forms::Control*>{&Pic, &Picture1, &Label1, &Label2})
     c->onClick = [this] { AnswerSplash(SplashAnswer::Skip); };
   window_.onDropFile = [this](const std::string& path) { Form_DropFile(path); };
+  window_.onFocusLost = [this] { Form_LostFocus(); };
 }
 
 frmMain::~frmMain() {

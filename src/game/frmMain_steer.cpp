@@ -4,6 +4,7 @@
 #include "collision/modCollDetect.h"
 #include "game/frmMain.h"
 #include "game/game_state.h"
+#include "game/key_bindings.h"
 #include "level/actors.h"
 #include "level/level_state.h"
 #include "platform/services/services.h"
@@ -11,10 +12,6 @@
 namespace gm {
 
 namespace {
-
-bool KeyDown(int vk) {
-  return plat::GetKeyState(vk) < -1;
-}
 
 // The player's box (half-width 10) overlaps a box of half-width `half` around p, on x and z
 // only, each bound in single precision and strict.
@@ -42,14 +39,15 @@ void frmMain::SteerPlayer() {
 
   LastPos = camera.GetPosition(parent.get());
   // The steps' numbers are doubles added to single-precision values, as they always were.
-  if (KeyDown(plat::vk::Left)) Heading = static_cast<float>(Heading + 0.05);
-  if (KeyDown(plat::vk::Right)) Heading = static_cast<float>(Heading - 0.05);
-  if (KeyDown(plat::vk::Up)) camera.SetPosition(&camera, 0, 0, 5);
-  if (KeyDown(plat::vk::Down)) camera.SetPosition(&camera, 0, 0, -5);
-  if (KeyDown(plat::vk::PageUp)) Pitch = static_cast<float>(Pitch - 0.01);
-  if (KeyDown(plat::vk::PageDown)) Pitch = static_cast<float>(Pitch + 0.01);
-  if (KeyDown(plat::vk::Z)) LastPos.y = static_cast<float>(LastPos.y + 0.5);
-  if (KeyDown(plat::vk::X)) LastPos.y = static_cast<float>(LastPos.y - 0.5);
+  if (ActionHeld(Action::TurnLeft)) Heading = static_cast<float>(Heading + 0.05);
+  if (ActionHeld(Action::TurnRight)) Heading = static_cast<float>(Heading - 0.05);
+  if (ActionHeld(Action::Forward)) camera.SetPosition(&camera, 0, 0, 5);
+  if (ActionHeld(Action::Back)) camera.SetPosition(&camera, 0, 0, -5);
+  if (ActionHeld(Action::LookDown)) Pitch = static_cast<float>(Pitch - 0.01);
+  if (ActionHeld(Action::LookUp)) Pitch = static_cast<float>(Pitch + 0.01);
+  if (ActionHeld(Action::EyeUp)) LastPos.y = static_cast<float>(LastPos.y + 0.5);
+  if (ActionHeld(Action::EyeDown)) LastPos.y = static_cast<float>(LastPos.y - 0.5);
+  MouseLookStep();  // the mouse turns and tilts in the same step as the keys
   Vector CameraPos = camera.GetPosition(parent.get());
 
   // Coins: taken ones are still tested; only the visual count stops a second take. The count
@@ -81,10 +79,13 @@ void frmMain::SteerPlayer() {
                         static_cast<float>(std::sin(double(Heading))), 0, 1, 0);
 
   plat::Frame& ghost0 = *level.GhostFrames[0];
-  if (KeyDown(plat::vk::Q)) ghost0.AddTranslation(plat::CombineType::Before, 0, 0, 0.1f);
-  if (KeyDown(plat::vk::W)) ghost0.AddTranslation(plat::CombineType::Before, 0, 0, -0.1f);
-  if (KeyDown(plat::vk::A)) ghost0.AddRotation(plat::CombineType::Before, 0, 1, 0, 0.01f);
-  if (KeyDown(plat::vk::S)) ghost0.AddRotation(plat::CombineType::Before, 0, 1, 0, -0.01f);
+  if (ActionHeld(Action::GhostForward))
+    ghost0.AddTranslation(plat::CombineType::Before, 0, 0, 0.1f);
+  if (ActionHeld(Action::GhostBack)) ghost0.AddTranslation(plat::CombineType::Before, 0, 0, -0.1f);
+  if (ActionHeld(Action::GhostTurnLeft))
+    ghost0.AddRotation(plat::CombineType::Before, 0, 1, 0, 0.01f);
+  if (ActionHeld(Action::GhostTurnRight))
+    ghost0.AddRotation(plat::CombineType::Before, 0, 1, 0, -0.01f);
 }
 
 void frmMain::SpinCamera() {

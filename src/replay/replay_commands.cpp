@@ -82,6 +82,19 @@ void ReplayDriver::Execute(const ScriptCommand& c) {
       if (!GameWindow()) return Warn(c, "the game window is not open; nothing to minimise");
       GameWindow()->InjectMinimize(c.down);
       break;
+    case Kind::Focus:
+      if (!GameWindow()) return Warn(c, "the game window is not open; focus is skipped");
+      GameWindow()->InjectFocus(c.down);
+      break;
+    case Kind::MouseMove:
+      if (!GameWindow()) return Warn(c, "the game window is not open; the mouse move is skipped");
+      GameWindow()->InjectMouseMotion(c.x, c.y);
+      break;
+    case Kind::Pause:
+      // As the player's pause key: the round loop takes it at its next pass.
+      if (!form_) return Warn(c, "no game window; pause is skipped");
+      form_->TogglePause();
+      break;
     case Kind::Signal:
       signalled_ = true;
       std::raise(c.signal);  // SDL turns it into a quit event, as for a signal from outside

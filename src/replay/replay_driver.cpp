@@ -66,7 +66,13 @@ void ReplayDriver::LoggingMessageBox::Present(const std::string& text, const std
 
 void ReplayDriver::OnPlay(const std::string& bufferName) {
   ReplayDriver* d = Current();
-  if (d) d->Log(EventRecord(d->Now(), "sound").Str("name", EffectName(bufferName)));
+  if (!d) return;
+  // The volume and mute scale every effect; at full loudness (the default) the record is as it
+  // always was.
+  EventRecord record(d->Now(), "sound");
+  record.Str("name", EffectName(bufferName));
+  if (const float gain = plat::EffectsGain(); gain != 1.0f) record.Float("gain", gain);
+  d->Log(record);
 }
 
 int16_t ReplayDriver::ScriptedKeyboard::GetKeyState(int vk) {
@@ -174,6 +180,9 @@ void ReplayDriver::Attach(frmMain& form) {
   form.onFrame = [this] { ++stats_.frames; };
   form.onTick = [this] { OnTick(); };
   form.onRoundOver = [this] { OnRoundOver(); };
+  form.onPause = [this] {
+    Log(EventRecord(Now(), "pause").Int("paused", form_->Paused() ? 1 : 0));
+  };
   forms::Application::Instance().beforeProcessEvents = [this] { OnTurn(); };
 }
 

@@ -149,9 +149,10 @@ class ReplayDriver {
   EventLog log_;
   frmMain* form_ = nullptr;
   bool menuShown_ = false;
-  bool closePending_ = false;  // a close was injected
-  bool escPressed_ = false;    // the script pressed Esc
-  bool signalled_ = false;     // the script raised a signal
+  bool pointerCaptured_ = false;  // the game window held the pointer at the last turn
+  bool closePending_ = false;     // a close was injected
+  bool escPressed_ = false;       // the script pressed Esc
+  bool signalled_ = false;        // the script raised a signal
   bool scriptEnded_ = false;
   std::string scriptError_;
   int skippedCommands_ = 0;                // commands Warn skipped

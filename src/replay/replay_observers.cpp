@@ -28,6 +28,11 @@ long long CountSceneObjects(const plat::Frame& frame) {
 
 void ReplayDriver::OnTurn() {
   WatchMenu();
+  // Mouse look holds the pointer while a round is live: the log says when it takes and lets go.
+  const bool captured = GameWindow() && GameWindow()->MouseCaptured();
+  if (captured != pointerCaptured_)
+    Log(EventRecord(Now(), "pointer").Int("captured", captured ? 1 : 0));
+  pointerCaptured_ = captured;
   const double now = Now();
   // Take each command before running it: a command may run a nested turn (the menu's PLAY
   // plays the whole game inside its click).

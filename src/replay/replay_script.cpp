@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/ascii.h"
+#include "platform/services/keymap.h"
 #include "platform/services/services.h"
 #include "replay/replay_numbers.h"
 #include "replay/replay_options.h"
@@ -117,7 +118,8 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     if (c.vk == 0)
       throw UsageError(
           "unknown key " + w[3] +
-          " (Left Right Up Down PageUp PageDown Z X Q W A S Space Esc F11 Tab Enter Shift)");
+          " (Left Right Up Down PageUp PageDown Z X Q W A S Space Esc F11 Tab Enter Shift, or a"
+          " key as SDL names it: P, M, D, Escape, ...)");
     if (w[4] != "down" && w[4] != "up")
       throw UsageError("key " + w[3] + ": down or up, not " + w[4]);
     c.down = w[4] == "down";
@@ -152,6 +154,20 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
     if (w[3] != "game") throw UsageError("only the game window is minimised or restored");
     c.kind = Kind::Minimize;
     c.down = verb == "minimize";
+  } else if (verb == "focus") {
+    expect(4, "focus lost|gained");
+    if (w[3] != "lost" && w[3] != "gained") throw UsageError("focus lost or gained, not " + w[3]);
+    c.kind = Kind::Focus;
+    c.down = w[3] == "gained";
+  } else if (verb == "pause") {
+    expect(3, "pause");
+    c.kind = Kind::Pause;
+  } else if (verb == "mouse") {
+    expect(6, "mouse move DX DY");
+    if (w[3] != "move") throw UsageError("expected \"at T mouse move DX DY\"");
+    c.kind = Kind::MouseMove;
+    c.x = Coordinate(w[4], -kMaxPointer, kMaxPointer, "DX");
+    c.y = Coordinate(w[5], -kMaxPointer, kMaxPointer, "DY");
   } else if (verb == "signal") {
     expect(4, "signal TERM|INT|HUP");
     c.kind = Kind::Signal;
@@ -177,13 +193,16 @@ ScriptCommand ParseWords(const std::vector<std::string>& w) {
 bool IsOutsideInput(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   return c.kind == Kind::Key || c.kind == Kind::Pad || c.kind == Kind::Close ||
-         c.kind == Kind::Signal || c.kind == Kind::Minimize;
+         c.kind == Kind::Signal || c.kind == Kind::Minimize || c.kind == Kind::Focus ||
+         c.kind == Kind::MouseMove;
 }
 
 int KeyCodeOf(const std::string& name) {
   for (const KeyName& k : kKeys)
     if (name == k.name) return k.vk;
-  return 0;
+  // SDL's names, spelt as SDL spells them: a script's names are case-sensitive.
+  const int vk = plat::VirtualKeyFromName(name);
+  return vk != 0 && plat::NameOfVirtualKey(vk) == name ? vk : 0;
 }
 
 std::vector<ScriptCommand> ParseScript(std::istream& in, const std::string& scriptName) {

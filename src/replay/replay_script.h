@@ -5,6 +5,7 @@
 //   at T shot game FILE.png   at T shot menu FILE.png
 //   at T resize W H           at T close game|menu   at T signal TERM|INT|HUP   at T end
 //   at T minimize game        at T restore game      at T drop game|menu FILE
+//   at T focus lost|gained    at T pause                 at T mouse move DX DY
 //
 // T is in virtual milliseconds from the start; blank lines and '#' comments are allowed.
 #pragma once
@@ -32,13 +33,16 @@ struct ScriptCommand {
     Signal,
     Minimize,
     Drop,
+    Focus,
+    Pause,
+    MouseMove,
     End
   };
   Kind kind = Kind::End;
   double t = 0;       // virtual ms
   int line = 0;       // 1-based line of the script
   int vk = 0;         // Key: the Windows virtual-key code
-  bool down = false;  // Key, Pad button; Minimize: true minimises, false restores
+  bool down = false;  // Key, Pad button; Minimize: true minimises, false restores; Focus: gained
   enum class PadAction { Button, Axis, Connect, Disconnect };
   PadAction padAction = PadAction::Connect;  // Pad
   plat::PadButton button = plat::PadButton::A;
@@ -60,7 +64,8 @@ bool IsOutsideInput(const ScriptCommand& c);
 // UsageError "<scriptName> line N: ..." for the first bad line.
 std::vector<ScriptCommand> ParseScript(std::istream& in, const std::string& scriptName);
 
-// The virtual-key code of a script key name (Left ... Esc), or 0.
+// The virtual-key code of a script key name (Left ... Esc), or of a key as SDL names it (P, M,
+// D, Escape, ...), or 0.
 int KeyCodeOf(const std::string& name);
 
 }  // namespace gm::replay

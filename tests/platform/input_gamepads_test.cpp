@@ -77,7 +77,7 @@ TEST_F(GamepadTest, APadIsPickedUpItsKeysActAndPullingItOutLetsThemGo) {
   EXPECT_EQ(keys, (Keys{{vk::Up, false}, {vk::X, false}}));
 }
 
-// Start is a key of its own (the menu clicks with it; the game window takes it as Esc).
+// Start is a key of its own (the menu clicks with it; the game pauses with it in play).
 TEST_F(GamepadTest, StartAndAReachTheKeyHandlersAsStartAndSpace) {
   VirtualPad pad;
   Process();

@@ -31,7 +31,7 @@ TEST_F(PadKeysTest, EachButtonIsItsKeyOrNothing) {
       {PadButton::LeftShoulder, vk::PageUp},
       {PadButton::RightShoulder, vk::PageDown},
       {PadButton::A, vk::Space},
-      {PadButton::Start, vk::PadStart},  // the menu's click, Esc in play
+      {PadButton::Start, vk::PadStart},  // the menu's click, the pause in play
       {PadButton::Back, vk::Escape},
       {PadButton::B, vk::PadB},  // the menu's Back
       {PadButton::X, 0},

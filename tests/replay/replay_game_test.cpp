@@ -254,13 +254,13 @@ TEST(ReplayGame, BadCommandLinesAndScriptsExitTwoNamingTheProblem) {
   const std::string script = dir + "/bad.txt";
   {
     std::FILE* f = std::fopen(script.c_str(), "w");
-    std::fputs("# fine so far\nat 100 key Up down\n\nat 200 key Home down\n", f);
+    std::fputs("# fine so far\nat 100 key Up down\n\nat 200 key Warp down\n", f);
     std::fclose(f);
   }
   ReplayResult r = RunReplay("bad-script", {script});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("bad.txt line 4"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("Home"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Warp"), std::string::npos) << r.err;
 
   {
     std::FILE* f = std::fopen(script.c_str(), "w");

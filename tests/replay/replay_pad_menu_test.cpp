@@ -41,7 +41,7 @@ TEST(ReplayPadAndMenuKeys, APadPlaysTheRoundExactlyAsTheKeysDo) {
   EXPECT_EQ(round, FirstRound(keys));
 
   // A restarts the round; a walk stops when the pad is pulled out (its Up goes up with it), and
-  // Start on the pad plugged in again leaves as Esc does.
+  // Back on the pad plugged in again leaves as Esc does.
   ASSERT_EQ(pad.Of("restart").size(), 1u) << pad.Log();
   const double unplugged = 14750;
   std::vector<double> x;
@@ -124,15 +124,18 @@ TEST(ReplayPadAndMenuKeys, SpaceSkipsTheSplashAndEscQuitsIt) {
   EXPECT_GE(plain.Of("menu")[0].t, 10000);
 }
 
-TEST(ReplayPadAndMenuKeys, StartAtTheFirstMenuScreenPlaysAndStartInPlayLeaves) {
+TEST(ReplayPadAndMenuKeys, StartAtTheFirstMenuScreenPlaysAndStartInPlayPauses) {
   const ReplayResult r = RunReplay("pad-menu-start", {ScriptPath("pad_menu_start.txt")});
   ASSERT_EQ(r.status, 0) << r.Log();
   const auto rounds = r.Of("round");
   ASSERT_EQ(rounds.size(), 1u) << r.Log();
   EXPECT_GE(rounds[0].t, 10100);
+  const auto pauses = r.Of("pause");
+  ASSERT_EQ(pauses.size(), 1u) << r.Log();
+  EXPECT_GE(pauses[0].t, 11000);
   EXPECT_EQ(r.events.back().ev, "end");
   EXPECT_EQ(r.events.back().Str("reason"), "esc") << r.Log();
-  EXPECT_GE(r.events.back().t, 11000);
+  EXPECT_GE(r.events.back().t, 11500);
 }
 
 }  // namespace

@@ -88,6 +88,29 @@ TEST(ReplayScript, PadCommandsParse) {
   EXPECT_EQ(c[8].vk, plat::vk::Return);
 }
 
+TEST(ReplayScript, PauseFocusMouseAndSdlKeyNamesParse) {
+  using Kind = ScriptCommand::Kind;
+  const auto c = Parse(
+      "at 1 key P down\n"
+      "at 2 key Escape up\n"
+      "at 3 focus lost\n"
+      "at 4 focus gained\n"
+      "at 5 pause\n"
+      "at 6 mouse move 25 -3\n");
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(c[0].vk, plat::vk::P);
+  EXPECT_EQ(c[1].vk, plat::vk::Escape);
+  EXPECT_EQ(c[2].kind, Kind::Focus);
+  EXPECT_FALSE(c[2].down);
+  EXPECT_TRUE(c[3].down);
+  EXPECT_EQ(c[4].kind, Kind::Pause);
+  EXPECT_FALSE(IsOutsideInput(c[4]));  // as a key's handler: at event processing
+  EXPECT_EQ(c[5].kind, Kind::MouseMove);
+  EXPECT_EQ(c[5].x, 25);
+  EXPECT_EQ(c[5].y, -3);
+  EXPECT_TRUE(IsOutsideInput(c[5]));
+}
+
 TEST(ReplayScript, BadLinesAreRefusedNamingTheLine) {
   const char* bad[] = {
       "key Up down",                 // no time
@@ -95,7 +118,7 @@ TEST(ReplayScript, BadLinesAreRefusedNamingTheLine) {
       "at 1e400 end",                // not finite
       "at 0x10 end",                 // not decimal
       "at 10",                       // nothing to do
-      "at 10 key Home down",         // unknown key
+      "at 10 key Warp down",         // unknown key
       "at 10 pad a pressed",         // neither down nor up
       "at 10 pad A down",            // pad names are lower case, as in SDL's mapping database
       "at 10 pad leftx 1.5",         // sticks from -1 to 1
@@ -117,6 +140,12 @@ TEST(ReplayScript, BadLinesAreRefusedNamingTheLine) {
       "at 10 close everything",      //
       "at 10 end now",               //
       "at 10 jump",                  //
+      "at 10 key escape down",       // SDL's names too are as SDL spells them
+      "at 10 focus away",            //
+      "at 10 pause now",             //
+      "at 10 mouse move 1",          // missing DY
+      "at 10 mouse click 1 2",       // the mouse only moves
+      "at 10 mouse move 1 999999",   // out of range
   };
   for (const char* line : bad) {
     try {

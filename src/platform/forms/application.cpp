@@ -82,8 +82,13 @@ struct EventDispatch {
         BringBackOwnedWindows(w);
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m.desktopFocus = true;
         detail::SetFocusedWindow(w);
         if (!m.minimizeAsked) BringBackOwnedWindows(w);
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        m.desktopFocus = false;
+        if (w->onFocusLost) w->onFocusLost();
         break;
       case SDL_WINDOWEVENT_ENTER:
         detail::ApplyCursor(m.cursor);
@@ -117,12 +122,14 @@ struct EventDispatch {
     }
   }
 
-  // Alt+Enter or F11 (with no other modifier).
-  static bool IsFullScreenKey(const SDL_Keysym& k) {
+  // Alt+Enter, or F11 (or the window's own choice of keys) with no modifier.
+  static bool IsFullScreenKey(const Window& w, const SDL_Keysym& k) {
     const bool enter = k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER;
     const Uint16 others = KMOD_SHIFT | KMOD_CTRL | KMOD_GUI;
-    return (enter && (k.mod & KMOD_ALT) && !(k.mod & others)) ||
-           (k.scancode == SDL_SCANCODE_F11 && !(k.mod & (others | KMOD_ALT)));
+    if (enter && (k.mod & KMOD_ALT) && !(k.mod & others)) return true;
+    if (k.mod & (others | KMOD_ALT)) return false;
+    return w.isFullScreenKey ? w.isFullScreenKey(plat::VirtualKeyFromScancode(k.scancode))
+                             : k.scancode == SDL_SCANCODE_F11;
   }
 
   static void KeyEvent(const SDL_KeyboardEvent& e) {
@@ -135,7 +142,7 @@ struct EventDispatch {
     // an Enter there.
     Window* switched =
         w->fullScreenKeys ? w : (w->owner && w->owner->fullScreenKeys ? w->owner : nullptr);
-    if (switched && IsFullScreenKey(e.keysym)) {
+    if (switched && IsFullScreenKey(*switched, e.keysym)) {
       if (down && !e.repeat) switched->SetFullScreen(!switched->IsFullScreen());
       return;
     }
@@ -165,7 +172,16 @@ struct EventDispatch {
 
   static void MouseMove(const SDL_MouseMotionEvent& e) {
     Window* w = detail::WindowFromSdlId(e.windowID);
-    if (!w || PointerStillSinceShown(ImplOf(w))) return;
+    if (!w) return;
+    Window::Impl& m = ImplOf(w);
+    if (m.mouseCaptured) {
+      // Bounded: a flood of motion events between two takes never overflows.
+      constexpr long long kMost = 1 << 30;
+      m.mouseDx = std::clamp(m.mouseDx + e.xrel, -kMost, kMost);
+      m.mouseDy = std::clamp(m.mouseDy + e.yrel, -kMost, kMost);
+      return;
+    }
+    if (PointerStillSinceShown(m)) return;
     PointerMoved(w, e.x, e.y);
   }
 

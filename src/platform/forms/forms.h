@@ -203,6 +203,9 @@ class Window {
   // this window and in the windows it owns; those keys then never reach their onKeyDown or
   // onKeyUp.
   bool fullScreenKeys = false;
+  // With fullScreenKeys: the keys (virtual-key codes, pressed with no modifier) that switch in
+  // F11's place, the player's choice; unset, F11. Alt+Enter switches either way.
+  std::function<bool(int vk)> isFullScreenKey;
   // The picture the desktop shows for the window (title bar, task switcher); null: the default.
   void SetIcon(std::shared_ptr<Picture> icon);
   // Read by Load: a window with an owner stays above it and has no taskbar entry of its own
@@ -216,6 +219,19 @@ class Window {
   // Gives this window the keyboard: key events without a window of their own go to it.
   void SetFocus();
   bool HasFocus() const;
+  // Raised when the desktop takes the keyboard away from the window (another window is
+  // activated, the window is minimised on most desktops).
+  std::function<void()> onFocusLost;
+  // False from the desktop taking the keyboard away until it gives it back.
+  bool HasDesktopFocus() const;
+
+  // Mouse capture (SDL's relative mouse mode): the pointer is hidden and held in the window, and
+  // the mouse's travel is gathered for TakeMouseMotion instead of moving a pointer. Taking or
+  // letting go of the pointer forgets the travel gathered so far.
+  void CaptureMouse(bool on);
+  bool MouseCaptured() const;
+  // The mouse's travel since the last call (right and down are positive), then 0.
+  void TakeMouseMotion(int& dx, int& dy);
 
   // Controls, drawn in the order added; hit-tested last-added first.
   Label& AddLabel(const std::string& name);
@@ -251,6 +267,10 @@ class Window {
   void InjectDropFile(const std::string& path);
   // The window manager minimises (true) or restores (false) the window.
   void InjectMinimize(bool minimized);
+  // The desktop gives the window the keyboard (true) or takes it away (false).
+  void InjectFocus(bool gained);
+  // The mouse travels by dx, dy (what a captured window gathers).
+  void InjectMouseMotion(int dx, int dy);
   // Whether the window is minimised (iconified): nothing of it is on the screen.
   bool Minimized() const;
   // The highest frame rate worth drawing in this OpenGL window: 0 (no limit) with vsync turned

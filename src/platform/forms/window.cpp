@@ -138,6 +138,7 @@ void Window::Hide() {
 
 void Window::Unload() {
   if (!impl_->sdl) return;
+  CaptureMouse(false);  // a window that is gone holds no pointer
   if (impl_->gl) {
     SDL_GL_MakeCurrent(impl_->sdl, impl_->gl);
     impl_->painter.reset();
@@ -504,6 +505,50 @@ void Window::InjectDropFile(const std::string& path) {
   e.drop.windowID = SDL_GetWindowID(impl_->sdl);
   e.drop.file = SDL_strdup(path.c_str());  // the dispatch frees it, as SDL's own
   if (SDL_PushEvent(&e) != 1) SDL_free(e.drop.file);
+}
+
+void Window::InjectFocus(bool gained) {
+  if (!impl_->sdl) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+  e.window.windowID = SDL_GetWindowID(impl_->sdl);
+  SDL_PushEvent(&e);
+}
+
+void Window::InjectMouseMotion(int dx, int dy) {
+  if (!impl_->sdl) return;
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(impl_->sdl);
+  e.motion.x = impl_->pointerX;
+  e.motion.y = impl_->pointerY;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  SDL_PushEvent(&e);
+}
+
+void Window::CaptureMouse(bool on) {
+  if (on == impl_->mouseCaptured) return;
+  impl_->mouseCaptured = on;
+  impl_->mouseDx = impl_->mouseDy = 0;
+  // Drivers without a pointer (offscreen) refuse relative mode: the window still gathers the
+  // travel it is given, so the game plays the same.
+  if (impl_->sdl) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool Window::HasDesktopFocus() const {
+  return impl_->desktopFocus;
+}
+
+bool Window::MouseCaptured() const {
+  return impl_->mouseCaptured;
+}
+
+void Window::TakeMouseMotion(int& dx, int& dy) {
+  dx = static_cast<int>(impl_->mouseDx);
+  dy = static_cast<int>(impl_->mouseDy);
+  impl_->mouseDx = impl_->mouseDy = 0;
 }
 
 void Window::InjectMinimize(bool minimized) {

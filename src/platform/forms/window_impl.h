@@ -50,6 +50,9 @@ struct Window::Impl {
   // Since the window was shown the desktop's pointer has stayed at (pointerAtShowX, Y).
   bool pointerStill = false;
   int pointerAtShowX = 0, pointerAtShowY = 0;
+  bool desktopFocus = true;    // no focus-lost event since the last focus-gained one
+  bool mouseCaptured = false;  // relative mouse mode: travel is gathered, not pointed
+  long long mouseDx = 0, mouseDy = 0;
 };
 
 namespace detail {

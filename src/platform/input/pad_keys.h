@@ -1,7 +1,8 @@
 // A game controller read as keys: which Windows virtual keys the connected pads hold down. The
 // d-pad and the left stick are the arrows, the shoulders Page Up / Page Down, the triggers Z / X,
-// A is Space, Start and Back are Esc. Analogue inputs are held or not, never half-held, so a
-// steering step with the stick tilted moves exactly as a step with the key down.
+// A is Space, Back is Esc, Start is a key of its own (the game's pause). Analogue inputs are held
+// or not, never half-held, so a steering step with the stick tilted moves exactly as a step with
+// the key down.
 #pragma once
 
 #include <array>

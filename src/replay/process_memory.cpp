@@ -22,7 +22,11 @@ long long ResidentKb() {
 long long HeapInUseKb() {
   if (__sanitizer_get_current_allocated_bytes)
     return static_cast<long long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#ifdef __EMSCRIPTEN__
+  const struct mallinfo info = mallinfo();  // the browser's C library has the older call only
+#else
   const struct mallinfo2 info = mallinfo2();
+#endif
   return static_cast<long long>((info.uordblks + info.hblkhd) / 1024);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/error.h"
+#include "platform/core/parse_double.h"
 #include "platform/core/printable.h"
 
 namespace gm::plat {
@@ -122,7 +123,7 @@ int16_t FieldReader::ReadInt16() {
     number.remove_prefix(1);
   }
   double value = 0;
-  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [ptr, ec] = plat::ParseDouble(number.data(), number.data() + number.size(), value);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
     // Too large overflows below; too small (a large negative exponent) is 0.

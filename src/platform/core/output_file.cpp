@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/error.h"
 
 namespace gm::plat {
@@ -91,6 +95,15 @@ void OutputFile::Commit() {
   if (::close(fd) != 0) Fail("write", errno);
   if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail("replace", errno);
   committed_ = true;
+#ifdef __EMSCRIPTEN__
+  // In the browser files live in memory; the page copies a written file to lasting storage
+  // (IndexedDB) at once, so that a reload finds it.
+  EM_ASM(
+      {
+        if (Module.fileWritten) Module.fileWritten(UTF8ToString($0));
+      },
+      path_.c_str());
+#endif
 }
 
 void WriteOutputFile(const std::string& path, std::string_view bytes) {

@@ -1,7 +1,6 @@
 // The display object: binds to a window, makes the primary surface, off-screen surfaces and
 // clippers, and switches between the windowed and the full-screen display.
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/core/failpoint.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/surfaces.h"
+#include "platform/gl/gl_api.h"
 #include "platform/image/image.h"
 
 namespace gm::plat {

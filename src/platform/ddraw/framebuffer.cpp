@@ -1,11 +1,11 @@
 #include "platform/ddraw/framebuffer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <string>
 
 #include "platform/core/error.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_texture.h"
 
 namespace gm::plat {
 
@@ -19,7 +19,7 @@ Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height)
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &oldFbo);
   glGenTextures(1, &color_);
   glBindTexture(GL_TEXTURE_2D, color_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  TexImageArgb(width, height, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -62,8 +62,7 @@ std::vector<uint32_t> Framebuffer::Read() const {
   GLint old = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &old);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
+  ReadPixelsArgb(0, 0, width_, height_, bottomUp.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(old));
   std::vector<uint32_t> topDown(bottomUp.size());
   for (int y = 0; y < height_; ++y)
@@ -80,8 +79,7 @@ void Framebuffer::Write(const std::vector<uint32_t>& argbTopDown) {
                 bottomUp.begin() + static_cast<ptrdiff_t>(y) * width_);
   glBindTexture(GL_TEXTURE_2D, color_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE,
-                  bottomUp.data());
+  TexSubImageArgb(width_, height_, bottomUp.data());
 }
 
 }  // namespace gm::plat

@@ -1,12 +1,12 @@
 #include "platform/ddraw/gl_window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <map>
 
 #include "platform/core/error.h"
 #include "platform/forms/forms.h"
+#include "platform/gl/gl_api.h"
 
 namespace gm::plat {
 

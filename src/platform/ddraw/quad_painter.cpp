@@ -1,9 +1,8 @@
 #include "platform/ddraw/quad_painter.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/ddraw/gl_window.h"
 #include "platform/ddraw/surface_state.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_program.h"
 #include "platform/gl/gl_texture.h"
 

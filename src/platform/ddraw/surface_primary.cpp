@@ -1,11 +1,10 @@
-#include <epoxy/gl.h>
-
 #include <string>
 
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/ddraw/surface_state.h"
 #include "platform/ddraw/surfaces.h"
+#include "platform/gl/gl_api.h"
 
 namespace gm::plat {
 

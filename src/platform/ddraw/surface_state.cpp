@@ -1,8 +1,7 @@
 #include "platform/ddraw/surface_state.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/ddraw/gl_window.h"
+#include "platform/gl/gl_api.h"
 
 namespace gm::plat {
 

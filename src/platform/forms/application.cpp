@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/error.h"
 #include "platform/core/printable.h"
 #include "platform/forms/window_impl.h"
@@ -182,7 +186,7 @@ struct EventDispatch {
       return;
     }
     if (PointerStillSinceShown(m)) return;
-    PointerMoved(w, e.x, e.y);
+    PointerMoved(w, e.x - m.originX, e.y - m.originY);
   }
 
   // A window that appears under a pointer nobody moves gets a motion of the pointer's place;
@@ -202,7 +206,7 @@ struct EventDispatch {
     Window* w = detail::WindowFromSdlId(e.windowID);
     if (!w) return;
     Window::Impl& m = ImplOf(w);
-    Control* c = w->ControlAt(e.x, e.y);
+    Control* c = w->ControlAt(e.x - m.originX, e.y - m.originY);
     if (e.type == SDL_MOUSEBUTTONDOWN) {
       m.pressed = c;
       return;
@@ -285,7 +289,7 @@ bool Window::PointerPosition(int& x, int& y) const {
 void Window::MovePointerTo(int x, int y) {
   if (!impl_->sdl) return;
   // The warp's own motion event, if the desktop sends one, lands on the same point: harmless.
-  if (impl_->visible) SDL_WarpMouseInWindow(impl_->sdl, x, y);
+  if (impl_->visible) SDL_WarpMouseInWindow(impl_->sdl, x + impl_->originX, y + impl_->originY);
   EventDispatch::PointerMoved(this, x, y);
 }
 
@@ -460,7 +464,13 @@ void Application::WaitForEvents(int timeoutMs) {
   for (Timer* t : Timers()) {
     if (t->Ticking()) wait = std::clamp(static_cast<int32_t>(t->due_ - now), 0, wait);
   }
+#ifdef __EMSCRIPTEN__
+  // The browser delivers input only while the page's script is not running: the wait hands the
+  // browser the time (Asyncify unwinds the game's loop and rewinds it after the sleep).
+  if (wait > 0) emscripten_sleep(static_cast<unsigned>(wait));
+#else
   if (wait > 0) SDL_WaitEventTimeout(nullptr, wait);
+#endif
 }
 
 bool Application::CloseRequested() {

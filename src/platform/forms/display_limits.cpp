@@ -1,12 +1,12 @@
 // How large a window this desktop and its OpenGL driver can give: a remembered size from another
 // screen, or one typed into the settings file, must never ask for more.
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 
 #include "platform/forms/forms.h"
 #include "platform/forms/window_impl.h"
+#include "platform/gl/gl_api.h"
 
 namespace gm::forms {
 
@@ -19,6 +19,8 @@ constexpr int kSideEveryDriverTakes = 1024;
 // The driver's largest viewport and renderbuffer side, from a hidden 1 x 1 window of its own;
 // 0 when no context can be made (the window's own Load then says why).
 int LargestOpenGLSide() {
+  // The one canvas has no room for a probe window; WebGL 2 gives every page at least this.
+  if (kOneCanvas) return 2048;
   detail::RequestOpenGL33();
   SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,79 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/ascii.h"
+#include "platform/forms/font_face.h"
 #include "platform/forms/marlett.h"
 
 namespace gm::forms {
 namespace {
-
-struct FaceKey {
-  std::string name;
-  bool bold;
-  auto operator<=>(const FaceKey&) const = default;
-};
-
-struct Face {
-  std::string file;
-  bool needsSyntheticBold = false;
-};
-
-// The Windows faces the game names, and the installed family that keeps their look and, more
-// important, their widths, so that captions fit the labels laid out for them. Fontconfig falls
-// back to its own substitute when the preferred family is missing too.
-struct Substitute {
-  const char* windowsFace;
-  const char* preferred;
-};
-constexpr Substitute kSubstitutes[] = {
-    {"ms sans serif", "Liberation Sans"},
-    {"microsoft sans serif", "Liberation Sans"},
-    {"arial", "Liberation Sans"},
-    {"courier new", "Liberation Mono"},
-    {"comic sans ms", "Comic Neue"},
-    {"impact", "DejaVu Sans Condensed"},
-    {"times new roman", "Liberation Serif"},
-};
-
-const char* PreferredFamily(const std::string& face) {
-  const std::string lower = plat::AsciiLowercase(face);
-  for (const Substitute& s : kSubstitutes) {
-    if (lower == s.windowsFace) return s.preferred;
-  }
-  return nullptr;
-}
-
-// Fontconfig's choice for a family and weight, cached: matching is slow.
-const Face& ResolveFace(const Font& font) {
-  static std::map<FaceKey, Face> cache;
-  const FaceKey key{font.name, font.bold};
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  Face face;
-  if (FcInit()) {
-    FcPattern* pattern = FcPatternCreate();
-    if (const char* preferred = PreferredFamily(font.name))
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(preferred));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.name.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (match) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        face.file = reinterpret_cast<const char*>(file);
-      int weight = FC_WEIGHT_REGULAR;
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-      face.needsSyntheticBold = font.bold && weight < FC_WEIGHT_DEMIBOLD;
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-  }
-  return cache.emplace(key, face).first->second;
-}
 
 // An opened SDL_ttf font per (family, bold, pixel size); kept open for the whole run.
 TTF_Font* OpenFont(const Font& font) {
@@ -95,7 +26,7 @@ TTF_Font* OpenFont(const Font& font) {
   if (it != cache.end()) return it->second;
   TTF_Font* ttf = nullptr;
   if (TTF_WasInit() || TTF_Init() == 0) {
-    const Face& face = ResolveFace(font);
+    const detail::Face& face = detail::ResolveFace(font);
     // SDL_ttf sizes at 72 dpi, so a point size equal to the pixel size gives that many pixels.
     if (!face.file.empty()) ttf = TTF_OpenFont(face.file.c_str(), px);
     if (ttf && face.needsSyntheticBold) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
@@ -275,7 +206,7 @@ int PixelSize(const Font& font) {
 }
 
 std::string ResolveFontFile(const Font& font) {
-  return ResolveFace(font).file;
+  return detail::ResolveFace(font).file;
 }
 
 int MeasureText(const std::string& text, const Font& font) {

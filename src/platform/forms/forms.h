@@ -305,6 +305,9 @@ class Window {
   void ApplyIcon();
   // The native window (and its context) at the client size now set, or null with why.
   SDL_Window* CreateNative(uint32_t flags, std::string& why);
+  // The rest of Load once the window has its native window (its own, or the one canvas).
+  void FinishLoad();
+  void UnloadFromSharedNative();
   // The window has taken a new client size: it repaints and raises onResize.
   void TakeClientSize(int w, int h);
   // Switches the native window to or from full screen; false when the desktop refuses.

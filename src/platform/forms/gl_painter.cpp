@@ -1,8 +1,8 @@
 #include "platform/forms/gl_painter.h"
 
-#include <epoxy/gl.h>
-
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_program.h"
+#include "platform/gl/gl_texture.h"
 
 namespace gm::forms {
 namespace {
@@ -86,11 +86,11 @@ GlPainter::~GlPainter() {
   glDeleteProgram(program_);
 }
 
-void GlPainter::Draw(const Canvas& canvas, int drawableWidth, int drawableHeight) {
+void GlPainter::Draw(const Canvas& canvas, int x, int y, int width, int height) {
   if (canvas.width <= 0 || canvas.height <= 0) return;
   SavedGlState saved;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawableWidth, drawableHeight);
+  glViewport(x, y, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
@@ -101,10 +101,7 @@ void GlPainter::Draw(const Canvas& canvas, int drawableWidth, int drawableHeight
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  // 0xAARRGGBB words are B, G, R, A bytes in memory on little-endian machines; the packed type
-  // says so on any machine.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, canvas.width, canvas.height, 0, GL_BGRA,
-               GL_UNSIGNED_INT_8_8_8_8_REV, canvas.px.data());
+  plat::TexImageArgb(canvas.width, canvas.height, canvas.px.data());
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -117,10 +114,8 @@ std::vector<uint32_t> ReadDefaultFramebuffer(int width, int height) {
   glGetIntegerv(GL_PACK_ALIGNMENT, &packAlign);
   glGetIntegerv(GL_PACK_ROW_LENGTH, &packRowLength);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   std::vector<uint32_t> bottomFirst(pixels.size());
-  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, bottomFirst.data());
+  plat::ReadPixelsArgb(0, 0, width, height, bottomFirst.data());
   glPixelStorei(GL_PACK_ALIGNMENT, packAlign);
   glPixelStorei(GL_PACK_ROW_LENGTH, packRowLength);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);

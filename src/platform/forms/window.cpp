@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/core/report.h"
@@ -14,12 +18,69 @@
 #include "platform/services/sdl_services.h"
 #include "platform/services/services.h"
 
+#ifdef __EMSCRIPTEN__
+// clang-format off
+EM_ASYNC_JS(void, gm_wait_for_animation_frame, (), {
+  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+// clang-format on
+#endif
+
 namespace gm::forms {
 
+namespace {
+
+// Tells the page (its tests and benchmark) that a window was shown or painted, or a frame drawn.
+void TellPage([[maybe_unused]] const char* event, [[maybe_unused]] const std::string& window) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM(
+      {
+        if (Module.gameEvent) Module.gameEvent(UTF8ToString($0), UTF8ToString($1));
+      },
+      event, window.c_str());
+#endif
+}
+
+struct SharedNative {
+  SDL_Window* sdl = nullptr;
+  SDL_GLContext gl = nullptr;
+  int users = 0;
+};
+
+// The one canvas's native window and context, and how many windows draw on it.
+SharedNative& Shared() {
+  static SharedNative shared;
+  return shared;
+}
+
+// The browser shows a frame once the page's script returns to it: a presented frame waits here
+// (Asyncify unwinds the game's loop and rewinds it later) for the next animation frame, so that
+// frames follow the display as vsync does on the desktop; without vsync only for a turn of the
+// browser's event loop.
+void WaitForAnimationFrame() {
+#ifdef __EMSCRIPTEN__
+  if (Application::Instance().vsync)
+    gm_wait_for_animation_frame();
+  else
+    emscripten_sleep(0);
+#endif
+}
+
+}  // namespace
+
 void detail::RequestOpenGL33() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  if (kOneCanvas) {
+    // WebGL 2 is OpenGL ES 3.0; an opaque canvas, so that nothing of the page shows through
+    // where a frame leaves alpha below one.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -48,10 +109,11 @@ SDL_Window* Window::CreateNative(uint32_t flags, std::string& why) {
     why = std::string("cannot create the window: ") + SDL_GetError();
     return nullptr;
   }
-  if (!impl_->openGL) return w;
+  if (!impl_->openGL && !kOneCanvas) return w;
   SDL_GLContext gl = SDL_GL_CreateContext(w);
   if (!gl) {
-    why = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    why = std::string("cannot create an ") +
+          (kOneCanvas ? "OpenGL ES 3.0 (WebGL 2)" : "OpenGL 3.3") + " context: " + SDL_GetError();
     SDL_DestroyWindow(w);
     return nullptr;
   }
@@ -68,12 +130,28 @@ Window::~Window() {
 void Window::Load() {
   if (impl_->sdl) return;
   Application::Instance().Init();
+  if (kOneCanvas && Shared().sdl) {
+    // A second window on the one canvas: it sits centred on it and draws through its context.
+    SharedNative& shared = Shared();
+    ++shared.users;
+    impl_->sdl = shared.sdl;
+    impl_->gl = shared.gl;
+    impl_->sharesNative = true;
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(shared.sdl, &cw, &ch);
+    impl_->originX = (cw - impl_->width) / 2;
+    impl_->originY = (ch - impl_->height) / 2;
+    FinishLoad();
+    return;
+  }
   Uint32 flags =
       SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
   if (impl_->fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* ownerWindow = owner ? owner->NativeWindow() : nullptr;
   if (ownerWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;
-  if (impl_->openGL) {
+  // On the one canvas even a software window draws through OpenGL: a canvas that has a WebGL
+  // context can show nothing else.
+  if (impl_->openGL || kOneCanvas) {
     flags |= SDL_WINDOW_OPENGL;
     detail::RequestOpenGL33();
   }
@@ -99,7 +177,13 @@ void Window::Load() {
     if (!detail::WindowManagerDoesFullScreen(w)) SwitchNativeFullScreen(true);
     SDL_GetWindowSize(w, &impl_->width, &impl_->height);
   }
+  if (kOneCanvas) Shared() = {w, impl_->gl, 1};
   ApplyIcon();
+  FinishLoad();
+}
+
+void Window::FinishLoad() {
+  SDL_Window* w = impl_->sdl;
   impl_->visible = false;
   impl_->shownSinceLoad = false;
   impl_->engineFrames = false;
@@ -120,12 +204,14 @@ void Window::Show() {
   // On a display the player sees, the pointer's place when the window appears is no hover.
   impl_->pointerStill = !plat::IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   SDL_GetGlobalMouseState(&impl_->pointerAtShowX, &impl_->pointerAtShowY);
+  TellPage("shown", name_);
   // Showing a window for the first time raises its resize event, as the old runtime did.
   if (first && onResize) onResize();
   if (impl_->sdl && !impl_->engineFrames) Paint();
   // A software window's first paint may make SDL recreate its native window (to draw through
   // OpenGL), which forgets the owner: name it again.
-  if (SDL_Window* ownerWindow = owner && impl_->sdl ? owner->NativeWindow() : nullptr)
+  if (SDL_Window* ownerWindow =
+          owner && impl_->sdl && !impl_->sharesNative ? owner->NativeWindow() : nullptr)
     SDL_SetWindowModalFor(impl_->sdl, ownerWindow);
   // The shown window takes the keyboard from the desktop too (its native window is final now).
   if (impl_->sdl && HasFocus()) ActivateNative();
@@ -133,12 +219,24 @@ void Window::Show() {
 
 void Window::Hide() {
   impl_->visible = false;
-  if (impl_->sdl) SDL_HideWindow(impl_->sdl);
+  if (impl_->sdl && !impl_->sharesNative) SDL_HideWindow(impl_->sdl);
+  if (impl_->sharesNative) {
+    // The window under it on the canvas shows again.
+    if (Window* top = detail::WindowFromSdlId(SDL_GetWindowID(impl_->sdl)))
+      top->impl_->needsPaint = true;
+  }
 }
 
 void Window::Unload() {
   if (!impl_->sdl) return;
   CaptureMouse(false);  // a window that is gone holds no pointer
+  if (kOneCanvas) {
+    if (Shared().users > 1) {
+      UnloadFromSharedNative();
+      return;
+    }
+    Shared() = {};  // the last window on the canvas: it goes with its context
+  }
   if (impl_->gl) {
     SDL_GL_MakeCurrent(impl_->sdl, impl_->gl);
     impl_->painter.reset();
@@ -162,6 +260,26 @@ void Window::Unload() {
   if (Window* next = detail::FocusedWindow(); hadFocus && next) next->SetFocus();
 }
 
+void Window::UnloadFromSharedNative() {
+  // Others still draw on the canvas: it stays, and the window now on top paints it again.
+  SharedNative& shared = Shared();
+  if (impl_->gl) SDL_GL_MakeCurrent(impl_->sdl, impl_->gl);
+  impl_->painter.reset();
+  --shared.users;
+  const bool hadFocus = HasFocus();
+  const uint32_t id = SDL_GetWindowID(impl_->sdl);
+  detail::UnregisterLoadedWindow(this);
+  impl_->sdl = nullptr;
+  impl_->gl = nullptr;
+  impl_->sharesNative = false;
+  impl_->originX = impl_->originY = 0;
+  impl_->visible = false;
+  impl_->pressed = nullptr;
+  impl_->pointerKnown = false;
+  if (Window* top = detail::WindowFromSdlId(id)) top->impl_->needsPaint = true;
+  if (Window* next = detail::FocusedWindow(); hadFocus && next) next->SetFocus();
+}
+
 bool Window::Loaded() const {
   return impl_->sdl != nullptr;
 }
@@ -179,7 +297,7 @@ void Window::SetClientSize(int w, int h) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (w == impl_->width && h == impl_->height) return;
-  if (impl_->sdl) SDL_SetWindowSize(impl_->sdl, w, h);
+  if (impl_->sdl && !impl_->sharesNative) SDL_SetWindowSize(impl_->sdl, w, h);
   TakeClientSize(w, h);
 }
 
@@ -373,7 +491,9 @@ void Window::Paint() {
   PaintControls(m.canvas, backColor, m.controls);
   m.needsPaint = false;
   m.paintedFingerprint = PaintFingerprint(backColor, m.width, m.height, m.controls);
-  if (m.openGL) {
+  if (m.gl) {
+    // On a canvas shared with others only its top visible window draws.
+    if (detail::WindowFromSdlId(SDL_GetWindowID(m.sdl)) != this) return;
     // Leave whichever context was current as it was: the display layer may draw elsewhere.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
@@ -381,7 +501,11 @@ void Window::Paint() {
     if (!m.painter) m.painter = std::make_unique<GlPainter>();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m.sdl, &dw, &dh);
-    m.painter->Draw(m.canvas, dw, dh);
+    if (m.sharesNative)
+      m.painter->Draw(m.canvas, m.originX, dh - m.originY - m.height, m.width, m.height);
+    else
+      m.painter->Draw(m.canvas, dw, dh);
+    TellPage("painted", name_);
     SDL_GL_SwapWindow(m.sdl);
     if (previous && previous != m.gl) SDL_GL_MakeCurrent(previousWindow, previous);
     return;
@@ -401,11 +525,21 @@ void Window::Paint() {
 std::vector<uint32_t> Window::ReadPixels() const {
   const Impl& m = *impl_;
   if (!m.sdl) throw Error("window " + name_ + ": ReadPixels before Load");
-  if (m.openGL) {
+  if (m.gl) {
     SDL_GL_MakeCurrent(m.sdl, m.gl);
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m.sdl, &dw, &dh);
-    return ReadDefaultFramebuffer(dw, dh);
+    std::vector<uint32_t> all = ReadDefaultFramebuffer(dw, dh);
+    if (!m.sharesNative) return all;
+    // A window on a shared canvas: its own rectangle of it.
+    std::vector<uint32_t> own(size_t(m.width) * m.height, 0);
+    for (int y = 0; y < m.height; ++y)
+      for (int x = 0; x < m.width; ++x) {
+        const int cx = m.originX + x, cy = m.originY + y;
+        if (cx >= 0 && cy >= 0 && cx < dw && cy < dh)
+          own[size_t(y) * m.width + x] = all[size_t(cy) * dw + cx];
+      }
+    return own;
   }
   std::vector<uint32_t> pixels;
   SDL_Surface* surface = SDL_GetWindowSurface(m.sdl);
@@ -444,6 +578,8 @@ void Window::SwapBuffers() {
   if (!impl_->openGL || !impl_->gl) throw Error("window " + name_ + ": no OpenGL context");
   impl_->engineFrames = true;
   SDL_GL_SwapWindow(impl_->sdl);
+  TellPage("frame", name_);
+  WaitForAnimationFrame();
 }
 
 void Window::DrawableSize(int& w, int& h) const {
@@ -457,8 +593,9 @@ void Window::InjectMouseMove(int x, int y) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = SDL_GetWindowID(impl_->sdl);
-  e.motion.x = x;
-  e.motion.y = y;
+  // Where the native window reports it: a window on a shared canvas sits at its origin there.
+  e.motion.x = x + impl_->originX;
+  e.motion.y = y + impl_->originY;
   SDL_PushEvent(&e);
 }
 
@@ -471,8 +608,8 @@ void Window::InjectClick(int x, int y) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
+    e.button.x = x + impl_->originX;
+    e.button.y = y + impl_->originY;
     SDL_PushEvent(&e);
   }
 }
@@ -577,6 +714,9 @@ double Window::FrameCapHz() const {
 }
 
 int ApplyVsyncToCurrentContext() {
+  // The browser paces frames itself (animation frames); SDL's swap interval there would ask for
+  // a main loop the game does not have.
+  if (kOneCanvas) return Application::Instance().vsync ? 1 : 0;
   if (!Application::Instance().vsync) {
     SDL_GL_SetSwapInterval(0);
     return 0;

@@ -13,6 +13,14 @@
 
 namespace gm::forms {
 
+// The browser has one canvas and one WebGL context on it: every window draws there, the top
+// visible one owning it. The desktop opens a native window for each.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kOneCanvas = true;
+#else
+inline constexpr bool kOneCanvas = false;
+#endif
+
 class GlPainter;
 
 struct Window::Impl {
@@ -29,6 +37,10 @@ struct Window::Impl {
   std::shared_ptr<Picture> icon;
   SDL_Window* sdl = nullptr;
   SDL_GLContext gl = nullptr;
+  // One canvas (the browser): the window draws into the native window another one opened, at
+  // this offset from its top left, while it is the top visible window there.
+  bool sharesNative = false;
+  int originX = 0, originY = 0;
   int swapInterval = 0;  // of its OpenGL context: -1 adaptive vsync, 1 vsync, 0 none
   std::unique_ptr<GlPainter> painter;
   bool visible = false;
@@ -62,6 +74,8 @@ void RequestOpenGL33();
 // Loaded windows by SDL window id, in load order.
 void RegisterLoadedWindow(Window* w, uint32_t sdlId);
 void UnregisterLoadedWindow(Window* w);
+// The window that owns an SDL window: where windows share one (the browser's single canvas),
+// the top visible one, that is the last loaded of those visible.
 Window* WindowFromSdlId(uint32_t id);
 std::vector<Window*> LoadedWindows();
 // The window with the keyboard, or null.

@@ -49,10 +49,14 @@ void UnregisterLoadedWindow(Window* w) {
 }
 
 Window* WindowFromSdlId(uint32_t id) {
+  Window* first = nullptr;
+  Window* topVisible = nullptr;
   for (const LoadedEntry& e : Loaded()) {
-    if (e.sdlId == id) return e.window;
+    if (e.sdlId != id) continue;
+    if (!first) first = e.window;
+    if (e.window->Visible()) topVisible = e.window;
   }
-  return nullptr;
+  return topVisible ? topVisible : first;
 }
 
 std::vector<Window*> LoadedWindows() {

@@ -1,10 +1,10 @@
 #include "platform/gl/gl_program.h"
 
-#include <epoxy/gl.h>
-
 #include <string>
+#include <string_view>
 
 #include "platform/core/error.h"
+#include "platform/gl/gl_api.h"
 
 namespace gm::plat {
 
@@ -22,9 +22,26 @@ std::string InfoLog(GLuint object, PFNGLGETSHADERIVPROC getInt, PFNGLGETSHADERIN
   return log;
 }
 
+// Our shaders are written once, for OpenGL 3.3 core, and begin with its version line. OpenGL ES
+// 3.00 (WebGL 2) takes the same language under its own version line, with default precisions:
+// high, as on the desktop, so that both draw the same pictures.
+std::string WithVersionPrelude(const char* source) {
+  std::string text = source;
+#if GM_GL_ES
+  constexpr std::string_view kDesktop = "#version 330 core\n";
+  if (text.compare(0, kDesktop.size(), kDesktop) == 0) text.erase(0, kDesktop.size());
+  text.insert(0,
+              "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+              "precision highp sampler2D;\n");
+#endif
+  return text;
+}
+
 GLuint CompileShader(GLenum type, const char* source, const std::string& what) {
+  const std::string text = WithVersionPrelude(source);
+  const char* lines = text.c_str();
   GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
+  glShaderSource(shader, 1, &lines, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

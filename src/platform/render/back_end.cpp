@@ -1,6 +1,7 @@
 #include "platform/render/back_end.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_draw.h"
 
 namespace gm::plat {
 
@@ -54,7 +55,7 @@ void BackEnd::DrawCommands(uint32_t cacheId, const DrawList& list, Device::Stats
         glBindVertexArray(chunks_[ChunkKey(cacheId, c.chunk)].vao);
         program_->SelectWhite(c.white);
         glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
-        glMultiDrawArrays(GL_TRIANGLES, c.firsts, c.counts, c.runs);
+        MultiDrawTriangles(c.firsts, c.counts, c.runs);
         ++counted.drawCalls;
         for (int r = 0; r < c.runs; ++r) counted.triangles += c.counts[r] / 3;
         break;
@@ -98,6 +99,11 @@ void BackEnd::DrawCommands(uint32_t cacheId, const DrawList& list, Device::Stats
 }
 
 long long BackEnd::CountSamples(uint32_t cacheId, const DrawList& list, Device::Stats* stats) {
+#if GM_GL_ES
+  // OpenGL ES (WebGL) only says whether any sample passed: no counts there.
+  DrawCommands(cacheId, list, stats);
+  return 0;
+#else
   if (!sampleQuery_) glGenQueries(1, &sampleQuery_);
   glBeginQuery(GL_SAMPLES_PASSED, sampleQuery_);
   DrawCommands(cacheId, list, stats);
@@ -105,6 +111,7 @@ long long BackEnd::CountSamples(uint32_t cacheId, const DrawList& list, Device::
   GLuint64 samples = 0;
   glGetQueryObjectui64v(sampleQuery_, GL_QUERY_RESULT, &samples);
   return static_cast<long long>(samples);
+#endif
 }
 
 void BackEnd::Submit(uint32_t cacheId, const DrawList& list, Device::Stats& stats) {
@@ -121,7 +128,7 @@ void BackEnd::Submit(uint32_t cacheId, const DrawList& list, Device::Stats& stat
   glFrontFace(GL_CW);  // a face is seen from the side where its vertices run clockwise
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  glPolygonMode(GL_FRONT_AND_BACK, list.wireframe ? GL_LINE : GL_FILL);
+  SetWireframe(list.wireframe);
   program_->Use(list.uniforms);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, textures_.Sampler(list.textureQuality));
@@ -145,7 +152,7 @@ void BackEnd::Submit(uint32_t cacheId, const DrawList& list, Device::Stats& stat
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glBindSampler(0, 0);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  SetWireframe(false);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   for (int chunk : list.freed) {

@@ -38,9 +38,9 @@ std::vector<std::vector<char>> RepeatedTriangles(const WorldGeometry& geo) {
   using Key = std::array<uint32_t, 9>;
   struct KeyHash {
     size_t operator()(const Key& k) const {
-      size_t h = 1469598103934665603ull;
+      uint64_t h = 1469598103934665603ull;
       for (uint32_t v : k) h = (h ^ v) * 1099511628211ull;
-      return h;
+      return static_cast<size_t>(h);
     }
   };
   std::vector<std::vector<char>> repeated(geo.groups.size());

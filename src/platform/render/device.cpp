@@ -1,9 +1,8 @@
 #include "platform/render/device.h"
 
-#include <epoxy/gl.h>
-
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
+#include "platform/gl/gl_api.h"
 
 namespace gm::plat {
 

@@ -1,9 +1,8 @@
 #include "platform/render/mesh_buffers.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
+#include "platform/gl/gl_api.h"
 #include "platform/render/geometry.h"
 #include "platform/render/scene_program.h"
 

@@ -1,10 +1,9 @@
 #include "platform/render/scene_program.h"
 
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <string>
 
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_program.h"
 #include "platform/render/geometry.h"
 

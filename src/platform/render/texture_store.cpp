@@ -1,9 +1,8 @@
 #include "platform/render/texture_store.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_texture.h"
 
 namespace gm::plat {

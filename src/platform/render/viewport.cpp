@@ -1,10 +1,9 @@
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
+#include "platform/gl/gl_api.h"
 #include "platform/render/device.h"
 #include "platform/render/scene_renderer.h"
 

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/core/text_wrap.h"
 #include "platform/services/key_state.h"
 
@@ -46,7 +50,7 @@ bool IsHeadlessVideoDriver(const char* driver) {
 
 namespace {
 
-bool NoDisplay() {
+[[maybe_unused]] bool NoDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return IsHeadlessVideoDriver(driver ? driver : SDL_getenv("SDL_VIDEODRIVER"));
 }
@@ -72,9 +76,20 @@ void SdlMessageBox::Present(const std::string& text, const std::string& caption,
   Uint32 flags = icon == MessageIcon::Error         ? SDL_MESSAGEBOX_ERROR
                  : icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION
                                                     : 0;
+#ifdef __EMSCRIPTEN__
+  // The page shows the box over the canvas (a browser's own alert would stop the page's script
+  // and could not be read back by the page's tests).
+  (void)flags;
+  EM_ASM(
+      {
+        if (Module.showMessageBox) Module.showMessageBox(UTF8ToString($0), UTF8ToString($1), $2);
+      },
+      caption.c_str(), text.c_str(), icon == MessageIcon::Error ? 1 : 0);
+#else
   if (NoDisplay()) return;
   const std::string lines = WrapToColumns(text, MessageColumns());
   SDL_ShowSimpleMessageBox(flags, caption.c_str(), lines.c_str(), nullptr);
+#endif
 }
 
 int SdlCursor::ShowCursor(bool show) {

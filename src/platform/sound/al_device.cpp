@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // OpenAL Soft's loopback device and disconnect report
+#endif
 
 #include <algorithm>
 #include <array>
@@ -16,11 +18,13 @@ namespace gm::plat::al {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The silent device's mix: what the old API's primary buffer defaulted to.
 constexpr ALCint kSilentRate = 44100;
 // A call after a long quiet spell mixes at most this much: effects are short, and nobody hears.
 constexpr double kMaxSilentCatchUpSeconds = 2.0;
 constexpr ALCsizei kSilentChunkFrames = 4096;
+#endif
 
 ALCdevice* Dev(void* d) {
   return static_cast<ALCdevice*>(d);
@@ -72,6 +76,10 @@ Device::Device(const std::string& name) {
 }
 
 void Device::OpenSilent() {
+#ifdef __EMSCRIPTEN__
+  // Emscripten's OpenAL (on Web Audio) has no loopback device to mix into nothing.
+  throw Error("DirectSoundCreate: this browser offers no Web Audio to play sound on");
+#else
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   ALCdevice* dev = open != nullptr ? open(nullptr) : nullptr;
@@ -95,6 +103,7 @@ void Device::OpenSilent() {
   mixedUntil_ = std::chrono::steady_clock::now();
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   ApplyGain();
+#endif
 }
 
 Device::~Device() {
@@ -117,6 +126,7 @@ void Device::MakeCurrent() const {
 // Effects end and play cursors move as with a real device: the time gone by is mixed into a
 // scratch buffer that nobody hears.
 void Device::MixElapsedSilently() const {
+#ifndef __EMSCRIPTEN__
   using namespace std::chrono;
   static auto render =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -137,11 +147,15 @@ void Device::MixElapsedSilently() const {
     render(Dev(device_), scratch.data(), n);
     frames -= n;
   }
+#endif
 }
 
 // A device unplugged or a sound server gone: OpenAL stops its sources and goes on taking calls,
 // so the game plays on without sound; the player is told once.
 void Device::ReportIfLost() const {
+#ifdef __EMSCRIPTEN__
+  (void)lost_;  // Web Audio does not lose its output
+#else
   if (lost_) return;
   ALCint connected = ALC_TRUE;
   alcGetIntegerv(Dev(device_), ALC_CONNECTED, 1, &connected);
@@ -149,6 +163,7 @@ void Device::ReportIfLost() const {
   if (connected != ALC_FALSE) return;
   lost_ = true;
   WarnPlayingWithoutSound("the sound device was lost");
+#endif
 }
 
 int Device::OutputRate() const {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/parse_double.h"
 #include "platform/xfile/xfile_lexer.h"
 
 namespace gm::plat::xfile {
@@ -126,7 +127,7 @@ class TextLexer final : public Lexer {
       return;
     }
     double d = 0;
-    auto rd = std::from_chars(b, e, d);
+    auto rd = ParseDouble(b, e, d);
     if (rd.ec == std::errc() && (rd.ptr == e || *rd.ptr == '#')) {
       // Some exporters print NaN and infinity as "1.#QNAN0" or "-1.#IND00": they stay NaN, and
       // the parser refuses them wherever it reads a number.

@@ -142,6 +142,12 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
 
+    def move_pointer_off_canvas(self):
+        """Puts the pointer on the page's footer, where it points at none of the game's commands."""
+        x, y = self.evaluate("(() => { const r = document.querySelector('footer').getBoundingClientRect();"
+                             " return [r.right - 5, r.bottom - 3]; })()")
+        self.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+
     def click_element(self, selector):
         box = self.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
                             ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")

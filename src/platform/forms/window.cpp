@@ -144,8 +144,11 @@ void Window::Load() {
     FinishLoad();
     return;
   }
+  // The page sizes the one canvas (scaled to fit, its pixels kept): SDL must not resize it to
+  // the page's layout.
+  const bool userResizes = resizable && !kOneCanvas;
   Uint32 flags =
-      SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (userResizes ? SDL_WINDOW_RESIZABLE : 0);
   if (impl_->fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* ownerWindow = owner ? owner->NativeWindow() : nullptr;
   if (ownerWindow) flags |= SDL_WINDOW_SKIP_TASKBAR;

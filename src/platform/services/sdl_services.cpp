@@ -62,7 +62,7 @@ namespace {
 // SDL's box is as wide as its longest line: a line of this many characters stays within the
 // first display's usable width. 12 pixels a character is wider than the average of the box's
 // fonts; 60 characters keep a line easy to read on a large screen.
-int MessageColumns() {
+[[maybe_unused]] int MessageColumns() {
   constexpr int kPixelsPerCharacter = 12, kMostColumns = 60, kFewestColumns = 20;
   SDL_Rect usable{};
   if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0)

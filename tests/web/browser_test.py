@@ -9,16 +9,13 @@ with those choices. The page's console must stay free of errors throughout.
 Usage: browser_test.py SITE_DIR DESKTOP_REPLAY OUT_DIR
 """
 import base64
-import functools
-import http.server
 import os
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
+from cdp import Browser, serve  # noqa: E402
 from replay_compare import psnr  # noqa: E402
 
 # The menu is drawn by the same code from the same fonts: nearly the same pixels. The first
@@ -33,17 +30,6 @@ def check(ok, what):
     print(("ok    " if ok else "FAIL  ") + what)
     if not ok:
         failures.append(what)
-
-
-def serve(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
 
 def canvas_png(b, path):

@@ -5,18 +5,33 @@ page and talks to it through a websocket: evaluate script, send keys and clicks,
 screenshots, collect the console's messages and the page's exceptions.
 """
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.request
 
 import websocket
 
 CHROMIUM = os.environ.get("GHOSTMAZE_CHROMIUM", "/usr/bin/chromium")
+
+
+def serve(folder):
+    """Serves a folder on a free local port from a thread; returns the server and its address."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    handler = functools.partial(Quiet, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
 
 def free_port():

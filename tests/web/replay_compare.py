@@ -3,7 +3,7 @@
 
 events.jsonl must be the same byte for byte; every screenshot must match the desktop one
 (Mesa's llvmpipe) within rasteriser noise: PSNR at least 35 dB.
-Usage: replay_compare.py SITE_URL DESKTOP_REPLAY SCRIPTS_DIR OUT_DIR [SCRIPT...]
+Usage: replay_compare.py SITE_DIR DESKTOP_REPLAY SCRIPTS_DIR OUT_DIR [SCRIPT...]
 """
 import base64
 import math
@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cdp import Browser  # noqa: E402
+from cdp import Browser, serve  # noqa: E402
 
 MIN_PSNR = 35.0
 
@@ -33,7 +33,7 @@ def psnr(a_path, b_path):
 
 def run_web(site, script_text):
     with Browser() as b:
-        b.open(site + "/replay.html")
+        b.open(site + "replay.html")
         b.wait_for("window.replayReady || window.replayAborted", 120, "the replay page")
         result = b.evaluate(f"runReplay({script_text!r}.replace(/\\r/g, ''))", await_promise=True)
         errors = [t for level, t in b.console if level in ("error", "log-error")] + b.exceptions
@@ -41,7 +41,8 @@ def run_web(site, script_text):
 
 
 def main():
-    site, desktop, scripts_dir, out_dir = sys.argv[1:5]
+    site_dir, desktop, scripts_dir, out_dir = sys.argv[1:5]
+    server, site = serve(site_dir)
     names = sys.argv[5:] or sorted(n for n in os.listdir(scripts_dir) if n.endswith(".txt"))
     failures = []
     for name in names:

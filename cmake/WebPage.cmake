@@ -13,6 +13,8 @@ set(SITE ${CMAKE_BINARY_DIR}/site)
 set(web_fonts
   /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
   /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationMono-Regular.ttf
+  /usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf
   /usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf
   /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
   /usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf

@@ -16,6 +16,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser, serve  # noqa: E402
 
 MIN_PSNR = 35.0
+# Screenshots taken in full screen have the size of the screen, which is the offscreen driver's
+# display on the desktop and the browser's screen on the web: only their events are compared.
+SCREEN_SIZED = {("fullscreen.txt", "full.png")}
 
 
 def psnr(a_path, b_path):
@@ -74,6 +77,8 @@ def main():
             if rel not in result["files"]:
                 continue
             a, b = os.path.join(native_dir, rel), os.path.join(web_dir, rel)
+            if (name, rel) in SCREEN_SIZED:
+                continue
             if rel.endswith(".png"):
                 value = psnr(a, b)
                 if value < MIN_PSNR:

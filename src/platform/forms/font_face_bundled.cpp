@@ -16,6 +16,7 @@ struct Bundled {
 };
 constexpr Bundled kBundled[] = {
     {"Liberation Sans", "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},
+    {"Liberation Mono", "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"},
     {"Comic Neue", "ComicNeue-Regular.otf", "ComicNeue-Bold.otf"},
     {"DejaVu Sans Condensed", "DejaVuSansCondensed.ttf", "DejaVuSansCondensed-Bold.ttf"},
 };

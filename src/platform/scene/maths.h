@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/vb.h"
 
@@ -40,8 +40,15 @@ struct Matrix4 {
 // Whether two matrices hold the same bits (a change of sign of a zero counts as a change; NaN
 // entries equal themselves), as a cache compares a transform with the one it last read.
 inline bool SameBits(const Matrix4& a, const Matrix4& b) {
-  using Bits = std::array<uint32_t, 16>;
-  return std::bit_cast<Bits>(a.m) == std::bit_cast<Bits>(b.m);
+  // Entry by entry through memcpy, as std::bit_cast would (the browser build's C++ library has
+  // no bit_cast yet).
+  for (size_t i = 0; i < a.m.size(); ++i) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a.m[i], sizeof x);
+    std::memcpy(&y, &b.m[i], sizeof y);
+    if (x != y) return false;
+  }
+  return true;
 }
 
 // --- vectors, in float ---

@@ -1,5 +1,5 @@
 # The libraries of the browser build, under the names the desktop build gets from pkg-config:
-# SDL2, SDL2_image and SDL2_ttf (with FreeType) and zlib as built by scripts/web-deps, OpenGL ES 3
+# SDL2, SDL2_image and SDL2_ttf (with FreeType and HarfBuzz) and zlib as built by scripts/web-deps, OpenGL ES 3
 # as WebGL 2 and OpenAL on WebAudio from emscripten itself. There is no fontconfig (the fonts
 # travel in the data) and no libepoxy.
 set(GHOSTMAZE_WEB_DEPS "" CACHE PATH "The prefix scripts/web-deps built the web libraries into")
@@ -20,7 +20,7 @@ endfunction()
 
 gm_web_library(PkgConfig::SDL2 libSDL2.a)
 gm_web_library(PkgConfig::SDL2_IMAGE libSDL2_image.a)
-gm_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a libfreetype.a)
+gm_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a libharfbuzz.a libfreetype.a)
 gm_web_library(ZLIB::ZLIB libz.a)
 gm_web_library(PkgConfig::FONTCONFIG)
 gm_web_library(PkgConfig::EPOXY)

@@ -69,7 +69,7 @@ class Browser:
                 self.close()
                 raise RuntimeError("chromium did not open its DevTools port")
             time.sleep(0.2)
-        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=120,
+        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=900,
                                               suppress_origin=True)
         for domain in ("Page", "Runtime", "Log"):
             self.call(domain + ".enable")

@@ -90,42 +90,6 @@ uint32_t NextCodePoint(const std::string& text, size_t& i) {
   return cp;
 }
 
-// A font file that has the character, for text the label's font lacks (names of maps in Chinese
-// or Japanese, say): fontconfig's best match for the label's family that covers it, cached per
-// character. Empty when no installed font has it.
-const std::string& FallbackFile(uint32_t cp, const Font& font) {
-  static std::map<std::pair<uint32_t, bool>, std::string> cache;
-  const auto key = std::make_pair(cp, font.bold);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  std::string file;
-  if (FcInit()) {
-    FcPattern* pattern = FcPatternCreate();
-    FcCharSet* wanted = FcCharSetCreate();
-    FcCharSetAddChar(wanted, cp);
-    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
-    if (const char* preferred = PreferredFamily(font.name))
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(preferred));
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      FcCharSet* has = nullptr;
-      FcChar8* path = nullptr;
-      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
-          FcCharSetHasChar(has, cp) &&
-          FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-        file = reinterpret_cast<const char*>(path);
-      FcPatternDestroy(match);
-    }
-    FcCharSetDestroy(wanted);
-    FcPatternDestroy(pattern);
-  }
-  return cache.emplace(key, file).first->second;
-}
-
 // A fallback file opened at the label's size; kept open for the whole run.
 TTF_Font* OpenFallback(const std::string& file, const Font& font) {
   static std::map<std::tuple<std::string, bool, int>, TTF_Font*> cache;
@@ -154,7 +118,7 @@ std::vector<Run> SplitByFont(const std::string& text, const Font& font, TTF_Font
     const uint32_t cp = NextCodePoint(text, i);
     TTF_Font* ttf = primary;
     if (cp >= 0x80 && !TTF_GlyphIsProvided32(primary, cp)) {
-      const std::string& file = FallbackFile(cp, font);
+      const std::string& file = detail::FallbackFile(cp, font);
       if (TTF_Font* fallback = file.empty() ? nullptr : OpenFallback(file, font)) ttf = fallback;
     }
     if (runs.empty() || runs.back().ttf != ttf) runs.push_back({ttf, std::string()});

@@ -2,6 +2,7 @@
 // fonts shipped in the game's data in the browser (which has no fontconfig and no system fonts).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/forms/font.h"
@@ -19,5 +20,8 @@ const char* PreferredFamily(const std::string& face);
 
 // The face for a font's family and weight; cached, so the reference stays valid.
 const Face& ResolveFace(const Font& font);
+
+// A font file that has a character the label's font lacks, or empty (cached, likewise).
+const std::string& FallbackFile(uint32_t cp, const Font& font);
 
 }  // namespace gm::forms::detail

@@ -38,4 +38,10 @@ const Face& ResolveFace(const Font& font) {
   return cache.emplace(key, face).first->second;
 }
 
+// The page ships only the families that stand in for the game's faces: no fallback fonts.
+const std::string& FallbackFile(uint32_t, const Font&) {
+  static const std::string none;
+  return none;
+}
+
 }  // namespace gm::forms::detail

@@ -117,8 +117,8 @@ namespace vk {
 inline constexpr int Space = 32, PageUp = 33, PageDown = 34, Left = 37, Up = 38, Right = 39,
                      Down = 40, Escape = 27, A = 65, Q = 81, S = 83, W = 87, X = 88, Z = 90,
                      F11 = 122;
-inline constexpr int M = 77, P = 80;        // mute, pause
-inline constexpr int Tab = 9, Return = 13;  // the menu's keys
+inline constexpr int M = 77, P = 80;                      // mute, pause
+inline constexpr int Tab = 9, Return = 13;                // the menu's keys
 inline constexpr int Shift = 16, Control = 17, Alt = 18;  // either side's
 // A game controller's Start (menu) and B buttons: the menu clicks with Start and goes back with
 // B; in play Start is Esc.

@@ -2,25 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/core/utf8.h"
+
 namespace gm::app {
 
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// The length of the UTF-8 sequence at text[i], or 0 when it is not one.
-size_t Utf8Length(const std::string& text, size_t i) {
-  const auto c = static_cast<unsigned char>(text[i]);
-  const size_t length = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return 0;
-  return length;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -70,7 +58,7 @@ std::string EscapeValue(const std::string& raw) {
     const auto c = static_cast<unsigned char>(raw[i]);
     const bool edgeBlank =
         (c == ' ' || c == '\t') && (i < first || i > last || first == std::string::npos);
-    const size_t length = Utf8Length(raw, i);
+    const size_t length = Utf8SequenceAt(raw, i);
     if (c == '\\') {
       out += "\\\\";
     } else if (c == '\n') {

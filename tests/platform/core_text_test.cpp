@@ -19,6 +19,11 @@ TEST(ReportLine, OnePrefixOneWholeLine) {
        "ghostmaze-replay: output lost: events.jsonl\n"},
       {"ends with its own break\n", "ghostmaze", "ghostmaze: ends with its own break\n"},
       {"", "ghostmaze", "ghostmaze: \n"},
+      // Readable UTF-8 stays; bytes a terminal could take for controls, and malformed UTF-8
+      // (an overlong '/', a surrogate, a C1 control), are written as escapes.
+      {"Música \x1b[2J", "ghostmaze", "ghostmaze: Música \\x1b[2J\n"},
+      {"a\xc0\xaf! \xed\xa0\x80 \xc2\x9b", "ghostmaze",
+       "ghostmaze: a\\xc0\\xaf! \\xed\\xa0\\x80 \\xc2\\x9b\n"},
   };
   for (const auto& c : cases) {
     ::testing::internal::CaptureStderr();

@@ -51,7 +51,7 @@ TEST(ReplayEnvironment, FilesTheEnvironmentNamesAreCheckedBeforeTheLibrariesRead
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ReplayResult r =
-        RunReplay("environment-case", {script}, {{c.variable, c.value}}, "ulimit -v 4000000;");
+        RunReplay("environment-case", {script}, {{c.variable, c.value}}, MemoryCap(4000000));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(r.outDir + "/m.png"), menu) << "the menu's text is all there";

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/utf8.h"
+
 namespace gm {
 
 namespace {
@@ -11,14 +13,8 @@ namespace {
 // 0 for a byte outside UTF-8 and for the C1 controls U+0080..U+009F.
 size_t ShownLength(std::string_view text, size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
-  const size_t length = c < 0x80         ? 1
-                        : (c >> 5) == 6  ? 2
-                        : (c >> 4) == 14 ? 3
-                        : (c >> 3) == 30 ? 4
-                                         : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return 0;
+  const size_t length = Utf8SequenceAt(text, i);
+  if (length == 0) return 0;
   if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) return 0;
   return length;
 }

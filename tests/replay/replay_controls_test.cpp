@@ -147,9 +147,10 @@ TEST(ReplayControls, MouseLookTurnsThroughTheStepWithinTheKeysLimits) {
     args.push_back(ScriptPath("mouse_look.txt"));
     const ReplayResult r = RunReplay(std::string("mouse-") + c.name, args);
     ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+    const std::vector<Event> steps = r.Of("step");  // kept: the search points into it
     auto at = [&](double t) {
       const Event* last = nullptr;
-      for (const Event& e : r.Of("step"))
+      for (const Event& e : steps)
         if (e.t <= t) last = &e;
       return last ? std::make_pair(float(last->Num("heading")), float(last->Num("pitch")))
                   : std::make_pair(-99.0f, -99.0f);

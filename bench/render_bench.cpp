@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render_maze.h"
+#include "platform/render/render_maze.h"
 #include "render_harness.h"
 
 namespace fs = std::filesystem;

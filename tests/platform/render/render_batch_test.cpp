@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "platform/render_maze.h"
+#include "platform/render/render_maze.h"
 #include "render_fixture.h"
 
 namespace gm::plat::test {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/core/error.h"
-#include "platform/gl_context.h"
+#include "platform/gl/gl_context.h"
 
 namespace gm::plat {
 namespace {

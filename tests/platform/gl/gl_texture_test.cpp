@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gl_context.h"
+#include "platform/gl/gl_context.h"
 
 namespace gm::plat {
 namespace {

@@ -1,9 +1,5 @@
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -18,6 +14,7 @@
 #include "level/random_maze.h"
 #include "platform/core/data_file.h"
 #include "platform/core/error.h"
+#include "platform/core/output_file.h"
 #include "platform/core/printable.h"
 
 namespace gm::app {
@@ -139,17 +136,16 @@ std::string WriteValue(const Key& k, const Settings& s) {
   return EscapeValue(s.*std::get<std::string Settings::*>(k.field));
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += size_t(n);
+std::string FailedStep(plat::FileWriteError::Step step) {
+  switch (step) {
+    case plat::FileWriteError::Step::Create:
+      return "cannot make a temporary file beside it: ";
+    case plat::FileWriteError::Step::Write:
+      return "cannot write it: ";
+    case plat::FileWriteError::Step::Replace:
+      return "cannot put it in place: ";
   }
-  return true;
+  return "cannot write it: ";
 }
 
 // Temporary files a killed writer left behind (settings.ini.XXXXXX) go once they are a minute
@@ -425,28 +421,13 @@ bool WriteSettingsText(const std::string& path, const std::string& text, std::st
     return false;
   }
   RemoveStaleTemporaries(target);
-  std::string temp = target.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    why = std::string("cannot make a temporary file beside it: ") + std::strerror(errno);
+  try {
+    // Readable by all, as a configuration file is; the temporary file is settings.ini.XXXXXX,
+    // which the clean-up above knows.
+    plat::WriteOutputFile(target.string(), text, {.mode = 0644, .hiddenTemporary = false});
+  } catch (const plat::FileWriteError& e) {
+    why = FailedStep(e.step) + std::strerror(e.error);
     return false;
-  }
-  const bool written = WriteAll(fd, text) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-  const int writeError = errno;
-  if (::close(fd) != 0 || !written) {
-    why = std::string("cannot write it: ") + std::strerror(written ? errno : writeError);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    why = std::string("cannot put it in place: ") + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename itself reaches the disk with the folder's entry.
-  if (const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
   }
   return true;
 }

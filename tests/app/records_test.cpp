@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/core/failpoint.h"
 
 namespace gm::app {
 namespace {
@@ -55,6 +59,25 @@ TEST(Records, ASessionKeepsOnlyABetterTimeAndWritesItAtOnce) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
   EXPECT_EQ(files, 1) << "no temporary file is left";
+  fs::remove_all(folder);
+}
+
+// A best time that cannot be written is said on stderr; the round still shows it, and the file
+// keeps the times it had.
+TEST(Records, ABestTimeThatCannotBeWrittenIsSaidAndTheOldFileStays) {
+  const fs::path folder = fs::temp_directory_path() / "ghostmaze-records-fail-test";
+  fs::remove_all(folder);
+  RecordsSession session(folder.string());
+  EXPECT_EQ(session.Complete("x/Map1.mzr", 83450), "TIME 1:23.4 NEW BEST");
+  {
+    plat::ScopedFailPoint fail("OutputFile::Write");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(session.Complete("x/Map1.mzr", 80000), "TIME 1:20.0 NEW BEST");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "ghostmaze: " + (folder / "records.ini").string() +
+                  ": cannot write it: " + std::strerror(EIO) + "; the new best time is not kept\n");
+  }
+  EXPECT_EQ(RecordsSession(folder.string()).BestOf("x/Map1.mzr"), "1:23.4");
   fs::remove_all(folder);
 }
 

@@ -9,13 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
 
+#include "platform/core/failpoint.h"
 #include "platform/core/printable.h"
 #include "platform/services/services.h"
 
@@ -455,6 +458,30 @@ TEST(Settings, WritingMakesTheFolderAndLeavesNoTemporaryFile) {
   WriteText(dir / "plain", "x");
   EXPECT_FALSE(WriteSettingsFile((dir / "plain" / "settings.ini").string(), Settings{}, why));
   EXPECT_NE(why.find("cannot make the folder"), std::string::npos) << why;
+  fs::remove_all(dir);
+}
+
+// A write that fails at any step says which in the settings' own words, and the old file stays.
+TEST(Settings, AFailedWriteKeepsTheOldFileAndSaysWhy) {
+  const fs::path dir = FreshFolder("fail");
+  const std::string path = (dir / "settings.ini").string();
+  const std::pair<const char*, std::string> cases[] = {
+      {"OutputFile::Create", "cannot make a temporary file beside it: "},
+      {"OutputFile::Write", "cannot write it: "},
+      {"OutputFile::Replace", "cannot put it in place: "},
+  };
+  std::string why;
+  ASSERT_TRUE(WriteSettingsFile(path, Chosen(), why)) << why;
+  for (const auto& [point, reason] : cases) {
+    plat::ScopedFailPoint fail(point);
+    EXPECT_FALSE(WriteSettingsFile(path, Settings{}, why)) << point;
+    EXPECT_EQ(why, reason + std::strerror(EIO));
+    std::vector<std::string> problems;
+    EXPECT_EQ(ReadSettingsFile(path, problems), Chosen()) << point;
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+    EXPECT_EQ(files, 1) << point;
+  }
   fs::remove_all(dir);
 }
 

@@ -14,6 +14,7 @@
 #endif
 
 #include "platform/core/error.h"
+#include "platform/core/failpoint.h"
 
 namespace gm::plat {
 
@@ -21,26 +22,71 @@ namespace {
 
 constexpr size_t kBufferBytes = 64 * 1024;
 
-std::string TemporaryTemplate(const std::string& path) {
+using Step = FileWriteError::Step;
+
+std::string Folder(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + leaf + ".XXXXXX";
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string TemporaryTemplate(const std::string& path, bool hidden) {
+  const std::string folder = Folder(path);
+  return folder + (hidden ? "." : "") + path.substr(folder.size()) + ".XXXXXX";
+}
+
+// Tests fail a step by its name ("OutputFile::Write") the way a disk would: with EIO.
+int InjectedError(const char* step) {
+  try {
+    CheckFailPoint(step);
+  } catch (const Error&) {
+    return EIO;
+  }
+  return 0;
+}
+
+const char* Verb(Step step) {
+  switch (step) {
+    case Step::Create:
+      return "create";
+    case Step::Write:
+      return "write";
+    case Step::Replace:
+      return "replace";
+  }
+  return "write";
+}
+
+// The rename lasts only once the folder's entry is on the disk; a folder that cannot be synced
+// (some file systems) keeps the file all the same.
+void SyncFolder(const std::string& path) {
+  const std::string folder = Folder(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : path_(path), temporary_(TemporaryTemplate(path)) {
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+OutputFile::OutputFile(const std::string& path, const OutputFileOptions& options)
+    : path_(path), temporary_(TemporaryTemplate(path, options.hiddenTemporary)) {
+  const int injected = InjectedError("OutputFile::Create");
+  fd_ = injected != 0 ? -1 : ::mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ < 0) {
-    const int error = errno;
+    const int error = injected != 0 ? injected : errno;
     temporary_.clear();  // nothing to remove
-    Fail("create", error);
+    Fail(Step::Create, error);
   }
   // mkstemp makes the file private; output is an ordinary file like any other.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  mode_t mode = 0;
+  if (options.mode) {
+    mode = *options.mode;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd_, mode) != 0) Fail(Step::Create, errno);
 }
 
 OutputFile::~OutputFile() {
@@ -53,11 +99,12 @@ void OutputFile::Close() {
   fd_ = -1;
 }
 
-void OutputFile::Fail(const char* doing, int error) {
+void OutputFile::Fail(Step step, int error) {
   Close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
-  throw Error(path_ + ": cannot " + doing + " the file (" + std::strerror(error) + ")");
+  throw FileWriteError(
+      path_ + ": cannot " + Verb(step) + " the file (" + std::strerror(error) + ")", step, error);
 }
 
 void OutputFile::KeepTemporary() {
@@ -77,11 +124,12 @@ void OutputFile::Write(std::string_view bytes) {
 
 void OutputFile::Flush() {
   if (fd_ < 0) throw Error(path_ + ": the file is already closed");
+  if (const int injected = InjectedError("OutputFile::Write")) Fail(Step::Write, injected);
   size_t done = 0;
   while (done < buffer_.size()) {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail("write", n < 0 ? errno : ENOSPC);
+    if (n <= 0) Fail(Step::Write, n < 0 ? errno : ENOSPC);
     done += static_cast<size_t>(n);
   }
   buffer_.clear();
@@ -89,12 +137,14 @@ void OutputFile::Flush() {
 
 void OutputFile::Commit() {
   Flush();
-  if (::fsync(fd_) != 0 && errno != EINVAL) Fail("write", errno);  // EINVAL: cannot be synced
+  if (::fsync(fd_) != 0 && errno != EINVAL) Fail(Step::Write, errno);  // EINVAL: cannot be synced
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) Fail("write", errno);
-  if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail("replace", errno);
+  if (::close(fd) != 0) Fail(Step::Write, errno);
+  if (const int injected = InjectedError("OutputFile::Replace")) Fail(Step::Replace, injected);
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(Step::Replace, errno);
   committed_ = true;
+  SyncFolder(path_);
 #ifdef __EMSCRIPTEN__
   // In the browser files live in memory; the page copies a written file to lasting storage
   // (IndexedDB) at once, so that a reload finds it.
@@ -106,8 +156,9 @@ void OutputFile::Commit() {
 #endif
 }
 
-void WriteOutputFile(const std::string& path, std::string_view bytes) {
-  OutputFile file(path);
+void WriteOutputFile(const std::string& path, std::string_view bytes,
+                     const OutputFileOptions& options) {
+  OutputFile file(path, options);
   file.Write(bytes);
   file.Commit();
 }

@@ -8,13 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include "platform/core/error.h"
+#include "platform/core/failpoint.h"
 #include "platform/core/field_reader.h"
 #include "platform/core/output_file.h"
 #include "platform/core/printable.h"
@@ -199,6 +202,54 @@ TEST_F(DataFileTest, OutputAppearsWholeOrNotAtAll) {
   fs::create_directories(dir_ / "taken");  // a folder where the file should go
   EXPECT_NE(ErrorOf([&] { WriteOutputFile(Path("taken"), "x"); }).find("cannot replace the file"),
             std::string::npos);
+}
+
+// Whichever step fails, the file that was there stays as it was and no temporary file is left; the
+// error names the file, the step and the system's reason.
+TEST_F(DataFileTest, AFailedStepKeepsTheOldFile) {
+  const struct {
+    const char* point;
+    FileWriteError::Step step;
+    const char* message;
+  } cases[] = {
+      {"OutputFile::Create", FileWriteError::Step::Create, "cannot create the file"},
+      {"OutputFile::Write", FileWriteError::Step::Write, "cannot write the file"},
+      {"OutputFile::Replace", FileWriteError::Step::Replace, "cannot replace the file"},
+  };
+  const std::string path = Path("kept.txt");
+  for (const auto& c : cases) {
+    WriteOutputFile(path, "old");
+    ScopedFailPoint fail(c.point);
+    try {
+      WriteOutputFile(path, "new");
+      ADD_FAILURE() << c.point << " did not fail";
+    } catch (const FileWriteError& e) {
+      EXPECT_EQ(e.step, c.step) << c.point;
+      EXPECT_EQ(e.error, EIO) << c.point;
+      EXPECT_EQ(std::string(e.what()), path + ": " + c.message + " (" + std::strerror(EIO) + ")");
+    }
+    std::ifstream in(path);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "old") << c.point;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << c.point;
+  }
+}
+
+TEST_F(DataFileTest, TheFileGetsTheModeAndTemporaryNameAsked) {
+  const mode_t mask = ::umask(027);
+  WriteOutputFile(Path("plain.txt"), "x");
+  WriteOutputFile(Path("fixed.txt"), "x", {.mode = 0644, .hiddenTemporary = false});
+  ::umask(mask);
+  EXPECT_EQ(fs::status(Path("plain.txt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(Path("fixed.txt")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+  OutputFile hidden(Path("a.txt"));
+  OutputFile beside(Path("b.txt"), {.mode = std::nullopt, .hiddenTemporary = false});
+  EXPECT_EQ(fs::path(hidden.TemporaryPath()).filename().string().rfind(".a.txt.", 0), 0u);
+  EXPECT_EQ(fs::path(beside.TemporaryPath()).filename().string().rfind("b.txt.", 0), 0u);
 }
 
 TEST_F(DataFileTest, AFullDiskIsAnErrorAndLeavesNothingBehind) {

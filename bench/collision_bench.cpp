@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "collision/modCollDetect.h"
-#include "maze_table.h"
+#include "support/maze_table.h"
 
 namespace {
 

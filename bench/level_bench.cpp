@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "collision/modCollDetect.h"
-#include "level/app_fixture.h"
 #include "level/level_state.h"
 #include "level/map_loader.h"
 #include "platform/core/error.h"
 #include "platform/render/d3drm.h"
 #include "platform/services/fakes.h"
+#include "support/app_fixture.h"
 
 namespace fs = std::filesystem;
 

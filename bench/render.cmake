@@ -3,9 +3,8 @@
 # view over the machine's limit, and samples shaded and rasterised. limit_bench: that limit.
 foreach(bench render_bench limit_bench)
   add_executable(${bench} ${CMAKE_CURRENT_LIST_DIR}/${bench}.cpp)
-  target_link_libraries(${bench} PRIVATE gm_platform_dx gm_platform_render gm_platform_ddraw
+  target_link_libraries(${bench} PRIVATE gm_test_support gm_platform_dx gm_platform_render gm_platform_ddraw
                         gm_platform_image gm_platform_scene gm_platform_forms gm_platform_services)
-  target_include_directories(${bench} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # The game's coin, ghost and texture files.
   target_compile_definitions(${bench} PRIVATE GM_BENCH_APP_DIR="${GHOSTMAZE_APP_DIR}")
   add_dependencies(${bench} gm_data)

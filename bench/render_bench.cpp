@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/render_maze.h"
 #include "render_harness.h"
+#include "support/render_maze.h"
 
 namespace fs = std::filesystem;
 using namespace gm::plat;

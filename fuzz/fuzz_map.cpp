@@ -12,13 +12,13 @@
 #include "ghosts/ghost_state.h"
 #include "ghosts/ghost_steps.h"
 #include "level/actors.h"
-#include "level/app_fixture.h"
 #include "level/level_state.h"
 #include "level/map_loader.h"
 #include "platform/core/error.h"
 #include "platform/core/field_reader.h"
 #include "platform/render/d3drm.h"
 #include "platform/services/fakes.h"
+#include "support/app_fixture.h"
 
 namespace {
 

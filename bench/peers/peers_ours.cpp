@@ -13,7 +13,7 @@
 #include "../render_harness.h"
 #include "peer_scene.h"
 #include "platform/render/geometry.h"
-#include "platform/render/render_maze.h"
+#include "support/render_maze.h"
 
 namespace fs = std::filesystem;
 using namespace gm::plat;

@@ -11,7 +11,7 @@
 
 #include "collision/collision_grid.h"
 #include "collision/modCollDetect.h"
-#include "maze_table.h"
+#include "support/maze_table.h"
 
 namespace gm {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "game_fixture.h"
 #include "platform/core/failpoint.h"
+#include "support/game_fixture.h"
 
 namespace gm {
 namespace {

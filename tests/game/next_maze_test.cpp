@@ -3,8 +3,8 @@
 // old maze leaves the scene and the collision table whole.
 #include <set>
 
-#include "game_fixture.h"
 #include "level/random_maze.h"
+#include "support/game_fixture.h"
 
 namespace gm::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "game_fixture.h"
 #include "level/map_loader.h"
+#include "support/game_fixture.h"
 
 namespace gm {
 namespace {

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "collision/modCollDetect.h"
-#include "level/app_fixture.h"
 #include "level/level_state.h"
 #include "platform/render/d3drm.h"
 #include "platform/services/fakes.h"
+#include "support/app_fixture.h"
 
 namespace gm::testing {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "level/app_fixture.h"
 #include "level/level_state.h"
 #include "menu/Form1.h"
 #include "platform/forms/forms.h"
 #include "platform/services/fakes.h"
+#include "support/app_fixture.h"
 
 namespace gm::testing {
 

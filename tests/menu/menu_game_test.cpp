@@ -2,8 +2,8 @@
 // chosen level and the round start closes the menu, QUIT ends the game.
 #include <gtest/gtest.h>
 
-#include "game/game_fixture.h"
 #include "menu/attach_menu.h"
+#include "support/game_fixture.h"
 
 namespace gm {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/gdi/gdi.h"
-#include "platform/render/render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace gm::plat::test {
 namespace {

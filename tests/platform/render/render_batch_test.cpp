@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "platform/render/render_maze.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
+#include "support/render_maze.h"
 
 namespace gm::plat::test {
 namespace {

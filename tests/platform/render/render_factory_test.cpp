@@ -9,7 +9,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 #include "support/test_data.h"
 
 namespace gm::plat::test {

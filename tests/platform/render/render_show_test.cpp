@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/d3drm.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace gm::plat::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/surfaces.h"
-#include "render_fixture.h"
+#include "support/render_fixture.h"
 
 namespace gm::plat::test {
 namespace {

@@ -13,11 +13,11 @@
 #include "game/game_state.h"
 #include "game/run_game.h"
 #include "ghosts/ghost_state.h"
-#include "level/app_fixture.h"
 #include "level/level_state.h"
 #include "platform/forms/forms.h"
 #include "platform/services/fakes.h"
 #include "platform/sound/dsound.h"
+#include "support/app_fixture.h"
 
 namespace gm::testing {
 

@@ -1,4 +1,4 @@
-#include "level/app_fixture.h"
+#include "support/app_fixture.h"
 
 #include <unistd.h>
 

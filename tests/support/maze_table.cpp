@@ -1,4 +1,4 @@
-#include "maze_table.h"
+#include "support/maze_table.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
-// A throw-away application folder for the level's and the game's tests: tiny bitmaps for every
-// wall and floor texture, a two-face text ghost mesh (one face textured "body.bmp", one
-// "Body.bmp"), a one-face coin, four short sounds and the maps a test writes.
+// A throw-away application folder for the level, game and menu tests, benchmarks and fuzz targets:
+// tiny bitmaps for every wall and floor texture, a two-face text ghost mesh (one face textured
+// "body.bmp", one "Body.bmp"), a one-face coin, four short sounds and the maps a test writes.
 #pragma once
 
 #include <cstdint>

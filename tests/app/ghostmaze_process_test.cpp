@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "run_process.h"
 
@@ -14,6 +17,34 @@ ProcessResult RunGame(const std::vector<std::string>& args, const EnvChanges& en
                       double limitSeconds = 20) {
   return RunProcess(GHOSTMAZE_BIN, args, env, limitSeconds);
 }
+
+// The offscreen video driver and the null sound driver, with the given changes on top.
+EnvChanges Headless(EnvChanges more = {}) {
+  more.emplace("SDL_VIDEODRIVER", "offscreen");
+  more.emplace("ALSOFT_DRIVERS", "null");
+  return more;
+}
+
+// A fresh folder of the test's own under the temporary folder, removed again at its end.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& name)
+      : root_(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
+
+ private:
+  std::filesystem::path root_;
+};
 
 TEST(GhostmazeCommandLine, HelpAndVersionPrintAndExitWithoutStartingTheGame) {
   const ProcessResult help = RunGame({"--help"});
@@ -79,14 +110,12 @@ TEST(GhostmazeStartUp, NoDisplayIsOneLineNamingTheDisplayAndStatusOne) {
 // (dummy here) passes the display check.
 TEST(GhostmazeStartUp, AnUnusableApplicationFolderIsNamedWithHowItWasChosen) {
   namespace fs = std::filesystem;
-  const fs::path root =
-      fs::temp_directory_path() / ("ghostmaze-appdir-" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "only-maps" / "Maps");
-  std::ofstream(root / "a-file") << "not a folder";
+  const ScratchFolder root("ghostmaze-appdir");
+  fs::create_directories(root.Path("only-maps/Maps"));
+  std::ofstream(root.Path("a-file")) << "not a folder";
   // A copy of the game as an install lays it out, with no data folder beside it.
-  fs::create_directories(root / "prefix" / "bin");
-  fs::copy_file(GHOSTMAZE_BIN, root / "prefix" / "bin" / "ghostmaze");
+  fs::create_directories(root.Path("prefix/bin"));
+  fs::copy_file(GHOSTMAZE_BIN, root.Path("prefix/bin/ghostmaze"));
 
   struct Case {
     std::string program;
@@ -94,26 +123,24 @@ TEST(GhostmazeStartUp, AnUnusableApplicationFolderIsNamedWithHowItWasChosen) {
     EnvChanges env;
     std::string says;
   };
-  const std::string nowhere = (root / "nowhere").string();
+  const std::string nowhere = root.Path("nowhere");
   const Case cases[] = {
       {GHOSTMAZE_BIN,
        {},
        {{"GHOSTMAZE_APP_DIR", nowhere}},
        nowhere + " (chosen by GHOSTMAZE_APP_DIR) does not exist"},
       {GHOSTMAZE_BIN,
-       {"--app-dir", (root / "a-file").string()},
+       {"--app-dir", root.Path("a-file")},
        {},
-       (root / "a-file").string() + " (chosen by --app-dir) is not a folder"},
+       root.Path("a-file") + " (chosen by --app-dir) is not a folder"},
       {GHOSTMAZE_BIN,
-       {"--app-dir=" + (root / "only-maps").string()},
+       {"--app-dir=" + root.Path("only-maps")},
        {},
-       (root / "only-maps").string() +
-           " (chosen by --app-dir) has no Graphics/ and Audio/ folders"},
-      {(root / "prefix" / "bin" / "ghostmaze").string(),
+       root.Path("only-maps") + " (chosen by --app-dir) has no Graphics/ and Audio/ folders"},
+      {root.Path("prefix/bin/ghostmaze"),
        {},
        {{"GHOSTMAZE_APP_DIR", std::nullopt}},
-       (root / "prefix").string() +
-           "/share/ghostmaze (chosen by the install prefix) does not exist"},
+       root.Path("prefix") + "/share/ghostmaze (chosen by the install prefix) does not exist"},
   };
   for (const Case& c : cases) {
     EnvChanges env = c.env;
@@ -127,62 +154,41 @@ TEST(GhostmazeStartUp, AnUnusableApplicationFolderIsNamedWithHowItWasChosen) {
     EXPECT_NE(r.err.find("with --app-dir DIR or GHOSTMAZE_APP_DIR=DIR."), std::string::npos)
         << r.Describe();
   }
-  fs::remove_all(root);
 }
 
 // A map file named on the command line is played with --play at once; a bad one fails with the
-// loader's own message, status 1, as a bad map from the maps folder does.
+// loader's own message, status 1, as a bad map from the maps folder does. Bytes in its name that
+// would steer the terminal (ESC [ 2 J, a window-title sequence) reach stderr as escapes.
 TEST(GhostmazeMapFile, ABadMapFromTheCommandLineFailsWithTheLoadersMessage) {
-  namespace fs = std::filesystem;
-  const fs::path root =
-      fs::temp_directory_path() / ("ghostmaze-mapfile-" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
-  const std::string bad = (root / "Sent Maze.mzr").string();
-  std::ofstream(bad) << "0,-3,2,1,1,0,0,0,0,0,0,0,0\n";
-  const ProcessResult r =
-      RunGame({"--skip-splash", "--config-dir", (root / "config").string(), "--play", bad},
-              {{"SDL_VIDEODRIVER", "offscreen"},
-               {"ALSOFT_DRIVERS", "null"},
-               {"XDG_DATA_HOME", (root / "data").string()}});
-  EXPECT_FALSE(r.timedOut) << r.Describe();
-  EXPECT_EQ(r.status, 1) << r.Describe();
-  EXPECT_NE(r.err.find("Map file " + bad + ": the map size -3 x 2 is negative."), std::string::npos)
-      << r.Describe();
-  fs::remove_all(root);
-}
-
-// Bytes that would steer the terminal (a map named with ESC [ 2 J) reach stderr as escapes.
-TEST(GhostmazeMapFile, TerminalControlBytesInItsNameAreWrittenEscaped) {
-  namespace fs = std::filesystem;
-  const fs::path root =
-      fs::temp_directory_path() / ("ghostmaze-escape-" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
-  const std::string bad = (root / "\x1b[2J\x1b]0;owned\x07.mzr").string();
-  std::ofstream(bad) << "0,-3,2,1,1,0,0,0,0,0,0,0,0\n";
-  const ProcessResult r =
-      RunGame({"--skip-splash", "--config-dir", (root / "config").string(), "--play", bad},
-              {{"SDL_VIDEODRIVER", "offscreen"},
-               {"ALSOFT_DRIVERS", "null"},
-               {"XDG_DATA_HOME", (root / "data").string()}});
-  EXPECT_EQ(r.status, 1) << r.Describe();
-  EXPECT_NE(r.err.find("\\x1b[2J\\x1b]0;owned\\x07.mzr: the map size -3 x 2 is negative."),
-            std::string::npos)
-      << r.Describe();
-  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw ESC";
-  fs::remove_all(root);
+  struct Case {
+    std::string fileName;
+    std::string says;  // the name as stderr shows it, then the loader's message
+  };
+  const Case cases[] = {
+      {"Sent Maze.mzr", "Sent Maze.mzr: the map size -3 x 2 is negative."},
+      {"\x1b[2J\x1b]0;owned\x07.mzr",
+       "\\x1b[2J\\x1b]0;owned\\x07.mzr: the map size -3 x 2 is negative."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const ScratchFolder root("ghostmaze-mapfile");
+    const std::string bad = root.Path(c.fileName);
+    std::ofstream(bad) << "0,-3,2,1,1,0,0,0,0,0,0,0,0\n";
+    const ProcessResult r =
+        RunGame({"--skip-splash", "--config-dir", root.Path("config"), "--play", bad},
+                Headless({{"XDG_DATA_HOME", root.Path("data")}}));
+    EXPECT_FALSE(r.timedOut) << r.Describe();
+    EXPECT_EQ(r.status, 1) << r.Describe();
+    EXPECT_NE(r.err.find("Map file " + root.Path("") + c.says), std::string::npos) << r.Describe();
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw ESC";
+  }
 }
 
 // A relative HOME is no place for settings: the line says so (not that HOME is unset).
 TEST(GhostmazeSettings, ARelativeHomeIsCalledRelative) {
   const ProcessResult r =
       RunProcess("/usr/bin/timeout", {"--preserve-status", "-s", "TERM", "2", GHOSTMAZE_BIN},
-                 {{"SDL_VIDEODRIVER", "offscreen"},
-                  {"ALSOFT_DRIVERS", "null"},
-                  {"HOME", "relhome"},
-                  {"XDG_CONFIG_HOME", ""}},
-                 8);
+                 Headless({{"HOME", "relhome"}, {"XDG_CONFIG_HOME", ""}}), 8);
   EXPECT_EQ(r.status, 0) << r.Describe();
   EXPECT_NE(r.err.find("no settings folder (HOME=\"relhome\" is a relative path); nothing is "
                        "remembered"),
@@ -194,9 +200,8 @@ TEST(GhostmazeSettings, ARelativeHomeIsCalledRelative) {
 // the splash's waits and in the menu: both sleep in the event wait, which a signal's quit event
 // ends. Left alone, the splash alone would outlast the time limit.
 TEST(GhostmazeSignals, TermIntAndHupEndTheGameAndSaveInTheSplashAndTheMenu) {
-  const std::string config =
-      (std::filesystem::temp_directory_path() / ("ghostmaze-signal-" + std::to_string(getpid())))
-          .string();
+  const ScratchFolder scratch("ghostmaze-signal");
+  const std::string config = scratch.Path("config");
   struct Case {
     const char* signal;
     const char* skipSplash;
@@ -209,15 +214,12 @@ TEST(GhostmazeSignals, TermIntAndHupEndTheGameAndSaveInTheSplashAndTheMenu) {
     std::vector<std::string> args = {"--preserve-status", "-s",           c.signal, "2",
                                      GHOSTMAZE_BIN,       "--config-dir", config};
     if (*c.skipSplash) args.push_back(c.skipSplash);
-    const ProcessResult r =
-        RunProcess("/usr/bin/timeout", args,
-                   {{"SDL_VIDEODRIVER", "offscreen"}, {"ALSOFT_DRIVERS", "null"}}, 8);
+    const ProcessResult r = RunProcess("/usr/bin/timeout", args, Headless(), 8);
     EXPECT_FALSE(r.timedOut) << r.Describe();
     EXPECT_EQ(r.status, 0) << r.Describe();
     // The same way out as any other end: the settings are saved.
     EXPECT_TRUE(std::filesystem::exists(config + "/settings.ini")) << r.Describe();
   }
-  std::filesystem::remove_all(config);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "level/level_state.h"
 #include "level/map_loader.h"
 #include "platform/core/error.h"
+#include "platform/core/unique_fd.h"
 #include "platform/render/d3drm.h"
 #include "platform/services/fakes.h"
 #include "support/app_fixture.h"
@@ -87,21 +88,22 @@ Result MeasureInThisProcess(const std::string& appFolder, const std::string& map
 bool Measure(const std::string& name, const std::string& appFolder, const std::string& mapPath) {
   int fds[2];
   if (pipe(fds) != 0) return false;
+  gm::plat::UniqueFd from(fds[0]), to(fds[1]);
   const pid_t pid = fork();
   if (pid == 0) {
-    close(fds[0]);
+    from.Reset();
     const Result r = MeasureInThisProcess(appFolder, mapPath);
     char line[512];
     const int n = std::snprintf(line, sizeof line, "%.17g %.17g %d %s", r.seconds, r.peakMiB,
                                 r.texturesRead, r.error.c_str());
-    (void)!write(fds[1], line, n);
+    (void)!write(to.Get(), line, n);
     _exit(0);
   }
-  close(fds[1]);
+  to.Reset();  // the child's end: reading stops when the child's copy closes
   std::string out;
   char buf[512];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, n);
-  close(fds[0]);
+  for (ssize_t n; (n = read(from.Get(), buf, sizeof buf)) > 0;) out.append(buf, n);
+  from.Reset();
   int status = 0;
   waitpid(pid, &status, 0);
   double seconds = 0, peak = 0;

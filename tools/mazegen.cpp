@@ -7,7 +7,6 @@
 // once complete.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -21,33 +20,17 @@
 #include "level/maze_generator.h"
 #include "platform/core/error.h"
 #include "platform/core/output_file.h"
+#include "platform/core/unique_fd.h"
 
 namespace {
 
 using namespace gm::mazegen;
 
-bool WriteAllTo(int fd, const std::string& text, int& err) {
-  for (size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += size_t(n);
-  }
-  return true;
-}
-
 // A device or a pipe (/dev/stdout, a fifo) is written in place: there is nothing to rename.
-bool WriteAll(const std::string& path, const std::string& text, std::string& why) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
-  int err = 0;
-  if (fd < 0) err = errno;
-  if (fd >= 0 && !WriteAllTo(fd, text, err))
-    ::close(fd);
-  else if (fd >= 0 && ::close(fd) != 0)
-    err = errno;
+bool WriteInPlace(const std::string& path, const std::string& text, std::string& why) {
+  gm::plat::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  int err = fd.Valid() ? gm::plat::WriteAll(fd.Get(), text) : errno;
+  if (err == 0 && !fd.Close()) err = errno;
   if (err != 0) why = std::strerror(err);
   return err == 0;
 }
@@ -57,7 +40,7 @@ bool WriteAll(const std::string& path, const std::string& text, std::string& why
 bool WriteMap(const std::string& path, const std::string& text, std::string& why) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (WriteAll(path, text, why)) return true;
+    if (WriteInPlace(path, text, why)) return true;
     why = "cannot write " + path + ": " + why;
     return false;
   }

@@ -9,25 +9,11 @@
 #include <cstring>
 
 #include "platform/core/error.h"
+#include "platform/core/unique_fd.h"
 
 namespace gm::plat {
 
 namespace {
-
-// Closes the descriptor on every way out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string NotAFile(mode_t mode) {
   if (S_ISDIR(mode)) return "is a folder, not a file";
@@ -74,12 +60,12 @@ template <typename Bytes>
 void ReadInto(const std::string& path, const FileLimit& limit, Bytes& out) {
   // O_NONBLOCK: opening a FIFO would otherwise wait for a writer, for good. Opening a folder
   // read-only succeeds, so it too is told apart below, on what was opened.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) throw Error(path + ": cannot open the file (" + std::strerror(errno) + ")");
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (fd.Get() < 0) throw Error(path + ": cannot open the file (" + std::strerror(errno) + ")");
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0)
+  if (::fstat(fd.Get(), &st) != 0)
     throw Error(path + ": cannot read the file (" + std::strerror(errno) + ")");
-  if (S_ISFIFO(st.st_mode) && limit.pipeWaitMs > 0) return ReadPipe(fd.get(), path, limit, out);
+  if (S_ISFIFO(st.st_mode) && limit.pipeWaitMs > 0) return ReadPipe(fd.Get(), path, limit, out);
   if (!S_ISREG(st.st_mode)) throw Error(path + " " + NotAFile(st.st_mode));
   const uint64_t declared = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
   if (declared > limit.maxBytes) TooLarge(path, std::to_string(declared) + " bytes", limit);
@@ -92,7 +78,7 @@ void ReadInto(const std::string& path, const FileLimit& limit, Bytes& out) {
         TooLarge(path, "over " + DescribeBytes(limit.maxBytes), limit);
       out.resize(out.size() + 64 * 1024);  // one byte more than stat said shows growth
     }
-    const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
+    const ssize_t n = ::read(fd.Get(), out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw Error(path + ": cannot read the file (" + std::strerror(errno) + ")");

@@ -60,10 +60,9 @@ const char* Verb(Step step) {
 // (some file systems) keeps the file all the same.
 void SyncFolder(const std::string& path) {
   const std::string folder = Folder(path);
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const UniqueFd fd(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Valid()) ::fsync(fd.Get());
 }
 
 }  // namespace
@@ -71,8 +70,8 @@ void SyncFolder(const std::string& path) {
 OutputFile::OutputFile(const std::string& path, const OutputFileOptions& options)
     : path_(path), temporary_(TemporaryTemplate(path, options.hiddenTemporary)) {
   const int injected = InjectedError("OutputFile::Create");
-  fd_ = injected != 0 ? -1 : ::mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_.Reset(injected != 0 ? -1 : ::mkostemp(temporary_.data(), O_CLOEXEC));
+  if (!fd_.Valid()) {
     const int error = injected != 0 ? injected : errno;
     temporary_.clear();  // nothing to remove
     Fail(Step::Create, error);
@@ -86,21 +85,16 @@ OutputFile::OutputFile(const std::string& path, const OutputFileOptions& options
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd_, mode) != 0) Fail(Step::Create, errno);
+  if (::fchmod(fd_.Get(), mode) != 0) Fail(Step::Create, errno);
 }
 
 OutputFile::~OutputFile() {
-  Close();
+  fd_.Reset();
   if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-void OutputFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 void OutputFile::Fail(Step step, int error) {
-  Close();
+  fd_.Reset();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
   throw FileWriteError(
@@ -109,11 +103,11 @@ void OutputFile::Fail(Step step, int error) {
 
 void OutputFile::KeepTemporary() {
   try {
-    if (fd_ >= 0) Flush();
+    if (fd_.Valid()) Flush();
   } catch (const Error&) {
     return;  // the temporary file is gone with the failed write
   }
-  Close();
+  fd_.Reset();
   temporary_.clear();
 }
 
@@ -123,24 +117,18 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Flush() {
-  if (fd_ < 0) throw Error(path_ + ": the file is already closed");
-  if (const int injected = InjectedError("OutputFile::Write")) Fail(Step::Write, injected);
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) Fail(Step::Write, n < 0 ? errno : ENOSPC);
-    done += static_cast<size_t>(n);
-  }
+  if (!fd_.Valid()) throw Error(path_ + ": the file is already closed");
+  int error = InjectedError("OutputFile::Write");
+  if (error == 0) error = WriteAll(fd_.Get(), buffer_);
+  if (error != 0) Fail(Step::Write, error);
   buffer_.clear();
 }
 
 void OutputFile::Commit() {
   Flush();
-  if (::fsync(fd_) != 0 && errno != EINVAL) Fail(Step::Write, errno);  // EINVAL: cannot be synced
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) Fail(Step::Write, errno);
+  // EINVAL: a file that cannot be synced.
+  if (::fsync(fd_.Get()) != 0 && errno != EINVAL) Fail(Step::Write, errno);
+  if (!fd_.Close()) Fail(Step::Write, errno);
   if (const int injected = InjectedError("OutputFile::Replace")) Fail(Step::Replace, injected);
   if (::rename(temporary_.c_str(), path_.c_str()) != 0) Fail(Step::Replace, errno);
   committed_ = true;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/error.h"
+#include "platform/core/unique_fd.h"
 
 namespace gm::plat {
 
@@ -58,9 +59,8 @@ class OutputFile {
 
  private:
   [[noreturn]] void Fail(FileWriteError::Step step, int error);
-  void Close();
   std::string path_, temporary_, buffer_;
-  int fd_ = -1;
+  UniqueFd fd_;
   bool committed_ = false;
 };
 

@@ -2,6 +2,7 @@
 // output files that appear whole or not at all.
 #include "platform/core/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "platform/core/field_reader.h"
 #include "platform/core/output_file.h"
 #include "platform/core/printable.h"
+#include "platform/core/unique_fd.h"
 #include "platform/image/image.h"
 #include "platform/sound/dsound.h"
 #include "platform/xfile/xfile.h"
@@ -250,6 +252,32 @@ TEST_F(DataFileTest, TheFileGetsTheModeAndTemporaryNameAsked) {
   OutputFile beside(Path("b.txt"), {.mode = std::nullopt, .hiddenTemporary = false});
   EXPECT_EQ(fs::path(hidden.TemporaryPath()).filename().string().rfind(".a.txt.", 0), 0u);
   EXPECT_EQ(fs::path(beside.TemporaryPath()).filename().string().rfind("b.txt.", 0), 0u);
+}
+
+// A descriptor is closed once, by whoever holds it last, and never after it is given up.
+TEST(UniqueFd, TheLastOwnerClosesItOnce) {
+  const auto open = [](int fd) { return ::fcntl(fd, F_GETFD) != -1; };
+  int fd = -1;
+  UniqueFd kept;
+  {
+    UniqueFd first(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    fd = first.Get();
+    ASSERT_TRUE(first.Valid());
+    UniqueFd second(std::move(first));
+    EXPECT_FALSE(first.Valid());  // NOLINT(bugprone-use-after-move): what a move leaves
+    kept = std::move(second);
+  }
+  EXPECT_TRUE(open(fd));
+  EXPECT_TRUE(kept.Close());
+  EXPECT_FALSE(open(fd));
+  EXPECT_TRUE(kept.Close());  // nothing held: nothing to close
+
+  UniqueFd released(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  const int raw = released.Release();
+  released.Reset();
+  EXPECT_TRUE(open(raw));
+  UniqueFd(raw).Reset();
+  EXPECT_FALSE(open(raw));
 }
 
 TEST_F(DataFileTest, AFullDiskIsAnErrorAndLeavesNothingBehind) {

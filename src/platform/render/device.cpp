@@ -1,5 +1,7 @@
 #include "platform/render/device.h"
 
+#include <cstdlib>
+
 #include "platform/core/error.h"
 #include "platform/core/failpoint.h"
 #include "platform/gl/gl_api.h"
@@ -8,7 +10,11 @@ namespace gm::plat {
 
 GLDevice::GLDevice(GLWindowPtr window, std::shared_ptr<RenderSurface> surface, int32_t width,
                    int32_t height)
-    : window_(std::move(window)), surface_(std::move(surface)), width_(width), height_(height) {}
+    : window_(std::move(window)),
+      surface_(std::move(surface)),
+      width_(width),
+      height_(height),
+      occlusion_(std::getenv("GHOSTMAZE_NO_OCCLUSION") == nullptr) {}
 
 void GLDevice::BindTarget(const char* operation) {
   if (surface_) {

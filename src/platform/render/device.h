@@ -64,6 +64,10 @@ class GLDevice : public Device {
   // second, counting-only pass of every frame.
   void SetSampleCounting(bool on) { countSamples_ = on; }
   bool sampleCounting() const { return countSamples_; }
+  // Leaving out what nearer chunks hide (on unless GHOSTMAZE_NO_OCCLUSION is set, for comparing
+  // pictures with and without it): the same pixels either way.
+  void SetOcclusionCulling(bool on) { occlusion_ = on; }
+  bool occlusionCulling() const { return occlusion_; }
 
  private:
   GLWindowPtr window_;
@@ -74,6 +78,7 @@ class GLDevice : public Device {
   std::string name_;
   Stats stats_;
   bool countSamples_ = false;
+  bool occlusion_ = true;
 };
 
 class GLViewport : public Viewport {

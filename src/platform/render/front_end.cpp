@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/render/frustum.h"
+#include "platform/render/occluders.h"
 #include "platform/render/texture_store.h"
 
 namespace gm::plat {
@@ -110,6 +111,9 @@ void FrontEnd::Build(SceneCache& cache, const Frame& top, const RenderParams& p,
   out.textureQuality = p.textureQuality;
   out.countSamples = p.countSamples;
   const Frustum frustum(out.uniforms.viewProj);
+  // Only filled chunks hide anything (not wireframe).
+  occlude_ = p.occlusion && !out.wireframe && p.width > 0 && p.height > 0;
+  if (occlude_) occlusion_.Begin(out.uniforms.viewProj, p.width, p.height);
   AddChunks(cache, p, frustum, out);
   AddMovingFrames(cache, p, frustum, out);
   cache.EvictChunks(out.freed);
@@ -130,9 +134,16 @@ void FrontEnd::AddChunks(SceneCache& cache, const RenderParams& p, const Frustum
   for (auto& [dist, c] : visible_) {
     cache.CheckChunkMeshes(*c);
     if (c->members.empty()) continue;
-    const int index = static_cast<int>(c - cache.Chunks().data());
-    if (c->dirty) out.uploads.push_back({index, std::move(cache.BuildChunk(*c).vertices)});
+    // Kept as if seen while hidden, so that turning back does not build it again.
     c->lastVisible = cache.Pass();
+    if (occlude_ && occlusion_.Hidden(c->min, c->max)) continue;
+    const int index = static_cast<int>(c - cache.Chunks().data());
+    if (c->dirty) {
+      ChunkMesh mesh = cache.BuildChunk(*c);
+      c->occluders = MakeOccluders(mesh.vertices);
+      out.uploads.push_back({index, std::move(mesh.vertices)});
+    }
+    if (occlude_) occlusion_.Add(c->occluders);
     for (const auto& r : c->layout.ranges) {
       DrawCommand cmd;
       cmd.source = DrawCommand::Source::Chunk;
@@ -163,13 +174,14 @@ void FrontEnd::AddMovingFrames(SceneCache& cache, const RenderParams& p, const F
     const GLVertex* v;
   };
   std::vector<Tri> translucent;
-  cache.DynamicInView(frustum, dynamicInView_);
+  cache.DynamicInView(frustum, occlude_ ? &occlusion_ : nullptr, dynamicInView_);
   for (SceneNode* n : dynamicInView_) {
     cache.UpdateDynamicBounds(*n);
     // A frame that turned in place since its box was measured is culled by its reach.
-    if (!n->hasGeometry || !(n->turnPending ? frustum.Intersects(n->reachMin, n->reachMax)
-                                            : frustum.Intersects(n->min, n->max)))
-      continue;
+    if (!n->hasGeometry) continue;
+    const Vec3& min = n->turnPending ? n->reachMin : n->min;
+    const Vec3& max = n->turnPending ? n->reachMax : n->max;
+    if (!frustum.Intersects(min, max) || (occlude_ && occlusion_.Hidden(min, max))) continue;
     if (!n->translucent) {
       cache.ResolveTurn(*n);
       const int model = static_cast<int>(out.models.size());

@@ -2,7 +2,8 @@
 // in what order, with which program and state) without touching GL. Merged chunks in view come
 // first, nearest first, each texture's triangles limited to the runs that can face the eye; then
 // the moving frames' opaque triangles, each from its mesh's buffer under its transform; then
-// every translucent triangle, sorted far to near when the device asks for it.
+// every translucent triangle, sorted far to near when the device asks for it. Chunks and moving
+// frames that the chunks listed before them hide (OcclusionBuffer) are left out.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "platform/render/d3drm.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/occlusion_buffer.h"
 #include "platform/render/scene_cache.h"
 
 namespace gm::plat {
@@ -22,6 +24,8 @@ struct RenderParams {
   int32_t textureQuality = 0;
   int32_t renderMode = 0;
   bool countSamples = false;  // see GLDevice::SetSampleCounting
+  int width = 0, height = 0;  // the viewport's pixels
+  bool occlusion = true;      // leave out what nearer chunks hide (see GLDevice)
 };
 
 class FrontEnd {
@@ -37,6 +41,8 @@ class FrontEnd {
                        DrawList& out);
   std::vector<std::pair<float, SceneChunk*>> visible_;  // kept between frames for their storage
   std::vector<SceneNode*> dynamicInView_;
+  OcclusionBuffer occlusion_;
+  bool occlude_ = false;  // this frame's list leaves out what the buffer says is hidden
 };
 
 // The uniforms of a frame: its view, the lights the cache holds and the scene's fog.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/occlusion_buffer.h"
 #include "platform/render/scene_cache.h"
 #include "platform/render/spatial_key.h"
 
@@ -40,7 +41,8 @@ void MovingGrid::Remove(SceneNode& n) {
   n.cell = n.cellSlot = -1;
 }
 
-void MovingGrid::InView(const Frustum& frustum, std::vector<SceneNode*>& out) {
+void MovingGrid::InView(const Frustum& frustum, const OcclusionBuffer* occlusion,
+                        std::vector<SceneNode*>& out) {
   out.clear();
   for (Cell& c : cells_) {
     if (c.members.empty()) continue;
@@ -50,7 +52,9 @@ void MovingGrid::InView(const Frustum& frustum, std::vector<SceneNode*>& out) {
       c.max = c.members[0]->reachMax;
       for (const SceneNode* n : c.members) Grow(c, *n);
     }
-    if (frustum.Intersects(c.min, c.max)) out.insert(out.end(), c.members.begin(), c.members.end());
+    if (!frustum.Intersects(c.min, c.max) || (occlusion && occlusion->Hidden(c.min, c.max)))
+      continue;
+    out.insert(out.end(), c.members.begin(), c.members.end());
   }
   std::sort(out.begin(), out.end(),
             [](const SceneNode* a, const SceneNode* b) { return a->slot < b->slot; });

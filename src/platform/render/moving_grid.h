@@ -11,6 +11,7 @@
 namespace gm::plat {
 
 struct SceneNode;
+class OcclusionBuffer;
 
 class MovingGrid {
  public:
@@ -20,9 +21,10 @@ class MovingGrid {
   // cell's box when it stays in it.
   void Place(SceneNode& n);
   void Remove(SceneNode& n);
-  // The nodes whose cell's box the frustum intersects, in the order they became dynamic (their
-  // slot in the cache's dynamic list).
-  void InView(const Frustum& frustum, std::vector<SceneNode*>& out);
+  // The nodes whose cell's box the frustum intersects (and occlusion, when given, does not
+  // hide), in the order they became dynamic (their slot in the cache's dynamic list).
+  void InView(const Frustum& frustum, const OcclusionBuffer* occlusion,
+              std::vector<SceneNode*>& out);
 
  private:
   struct Cell {

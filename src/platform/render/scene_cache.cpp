@@ -324,9 +324,10 @@ void SceneCache::UnwatchMeshes(const SceneNode& n) {
   }
 }
 
-void SceneCache::DynamicInView(const Frustum& frustum, std::vector<SceneNode*>& out) {
+void SceneCache::DynamicInView(const Frustum& frustum, const OcclusionBuffer* occlusion,
+                               std::vector<SceneNode*>& out) {
   MeasureChangedMeshes();
-  grid_.InView(frustum, out);
+  grid_.InView(frustum, occlusion, out);
 }
 
 void SceneCache::MeasureChangedMeshes() {

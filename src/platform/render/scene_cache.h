@@ -19,6 +19,7 @@
 #include "platform/render/geometry.h"
 #include "platform/render/moving_grid.h"
 #include "platform/render/node_map.h"
+#include "platform/render/occluders.h"
 #include "platform/scene/scene.h"
 
 namespace gm::plat {
@@ -59,6 +60,7 @@ struct SceneChunk {
   // before the chunk is next drawn.
   bool dirty = true;
   ChunkLayout layout;     // of the mesh the back end holds
+  OccluderSet occluders;  // of the same mesh
   bool resident = false;  // the back end holds a mesh for it (perhaps an outdated one)
   uint64_t lastVisible = 0;
 };
@@ -93,9 +95,10 @@ class SceneCache {
   void Sync();
   uint64_t Pass() const { return pass_; }
   std::vector<SceneChunk>& Chunks() { return chunks_; }
-  // The dynamic frames whose cell may be in view, in the order they became dynamic. Bounds of
-  // nodes whose meshes changed are measured first.
-  void DynamicInView(const Frustum& frustum, std::vector<SceneNode*>& out);
+  // The dynamic frames whose cell may be in view (and is not hidden, occlusion given), in the
+  // order they became dynamic. Bounds of nodes whose meshes changed are measured first.
+  void DynamicInView(const Frustum& frustum, const OcclusionBuffer* occlusion,
+                     std::vector<SceneNode*>& out);
   const std::vector<SceneNode*>& LightNodes() const { return lightNodes_; }
   // Checks the meshes of a chunk's members; a member whose mesh changed becomes dynamic.
   void CheckChunkMeshes(SceneChunk& chunk);

@@ -94,6 +94,9 @@ void GLViewport::Render(const FramePtr& scene) {
   params.textureQuality = device_->textureQuality();
   params.renderMode = device_->renderMode();
   params.countSamples = device_->sampleCounting();
+  params.width = width_;
+  params.height = height_;
+  params.occlusion = device_->occlusionCulling();
   Device::Stats stats;
   RendererFor(*device_->Window()).Draw(scene, params, stats);
   glDisable(GL_SCISSOR_TEST);

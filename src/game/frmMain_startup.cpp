@@ -20,28 +20,28 @@ void CentreOn(forms::Control& c, int clientW, int clientH) {
 }
 
 // The 600 x 500 title picture: ours from the application folder, or plain black.
-std::shared_ptr<forms::Picture> TitlePicture() {
+std::shared_ptr<plat::Image> TitlePicture() {
   const std::string path = plat::AppPath("\\Graphics\\ui\\title.bmp");
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
     try {
-      return forms::Picture::Load(path);
+      return forms::LoadPicture(path);
     } catch (const std::exception& e) {
       // A damaged title picture is no reason not to start: black it is.
       ReportLine(std::string(e.what()) + " (the title shows black)");
     }
   }
-  auto black = std::make_shared<forms::Picture>();
+  auto black = std::make_shared<plat::Image>();
   black->width = 600;
   black->height = 500;
-  black->rgba.assign(600 * 500, 0xFF000000u);
+  black->argb.assign(600 * 500, 0xFF000000u);
   return black;
 }
 
 // Our icon for the window, or none (the desktop's default) when it cannot be read.
-std::shared_ptr<forms::Picture> WindowIcon() {
+std::shared_ptr<plat::Image> WindowIcon() {
   try {
-    return forms::Picture::Load(plat::AppPath("\\Graphics\\ui\\icon.bmp"));
+    return forms::LoadPicture(plat::AppPath("\\Graphics\\ui\\icon.bmp"));
   } catch (const std::exception& e) {
     ReportLine(std::string(e.what()) + " (the window keeps the desktop's icon)");
     return nullptr;

@@ -109,7 +109,7 @@ void Form1::LoadPictures() {
   }
 }
 
-std::shared_ptr<forms::Picture> Form1::FramedThumbnail(int k) const {
+std::shared_ptr<plat::Image> Form1::FramedThumbnail(int k) const {
   if (k < 1 || k > static_cast<int>(framed_.size()))
     throw Error("menu window: no thumbnail for texture number " + std::to_string(k));
   return framed_[static_cast<size_t>(k - 1)];

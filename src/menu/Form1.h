@@ -120,7 +120,7 @@ class Form1 {
   // The 68 x 68 picture a thumbnail box shows for texture k (1..15, after the window has
   // loaded): thumbnail k inside the box's sunken two-pixel border. Throws gm::Error for another
   // number.
-  std::shared_ptr<forms::Picture> FramedThumbnail(int k) const;
+  std::shared_ptr<plat::Image> FramedThumbnail(int k) const;
 
  private:
   void LoadPictures();
@@ -144,7 +144,7 @@ class Form1 {
 
   std::function<void(const std::string&)> openMap_;
   std::function<void()> cleanup_;
-  std::vector<std::shared_ptr<forms::Picture>> framed_;
+  std::vector<std::shared_ptr<plat::Image>> framed_;
   forms::Timer playAtOnce_;  // PlayAtOnce: PLAY at the first event processing after the load
 };
 

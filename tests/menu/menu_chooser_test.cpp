@@ -119,12 +119,12 @@ TEST_F(MenuTest, AnEmptyMapsFolderStillOpensAndPlayAsksForMap1) {
 void ExpectThumbnail(const Form1& f, const forms::PictureBox& box, int k) {
   ASSERT_TRUE(box.picture);
   EXPECT_EQ(box.picture, f.FramedThumbnail(k));
-  const forms::Picture& thumb = *f.ImageList1.ListImage(k);
-  const forms::Picture& shown = *box.picture;
+  const plat::Image& thumb = *f.ImageList1.ListImage(k);
+  const plat::Image& shown = *box.picture;
   ASSERT_EQ(shown.width, 68);
   for (int y : {0, 31, 63})
     for (int x : {0, 31, 63})
-      EXPECT_EQ(shown.rgba[(y + 2) * 68 + x + 2] & 0xFFFFFF, thumb.rgba[y * 64 + x] & 0xFFFFFF)
+      EXPECT_EQ(shown.argb[(y + 2) * 68 + x + 2] & 0xFFFFFF, thumb.argb[y * 64 + x] & 0xFFFFFF)
           << "texture " << k << " at " << x << "," << y;
 }
 
@@ -165,7 +165,7 @@ TEST_F(MenuTest, TheThumbnailsAreDistinctRenderingsOfTheTextures) {
   Form1& f = Open();
   for (int a = 1; a <= 15; ++a)
     for (int b = a + 1; b <= 15; ++b)
-      EXPECT_TRUE(f.ImageList1.ListImage(a)->rgba != f.ImageList1.ListImage(b)->rgba)
+      EXPECT_TRUE(f.ImageList1.ListImage(a)->argb != f.ImageList1.ListImage(b)->argb)
           << "thumbnails " << a << " and " << b << " are the same";
 }
 

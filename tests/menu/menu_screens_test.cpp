@@ -122,7 +122,7 @@ TEST_F(MenuTest, MissingOrDamagedArtGivesPlainStandIns) {
   Form1& f = Open();
   ASSERT_EQ(f.ImageList1.Count(), 15);
   for (int k : {1, 4, 15}) {
-    const forms::Picture& thumb = *f.ImageList1.ListImage(k);
+    const plat::Image& thumb = *f.ImageList1.ListImage(k);
     EXPECT_EQ(thumb.width, 64);
     EXPECT_EQ(thumb.height, 64);
   }

@@ -43,8 +43,8 @@ TEST_F(MenuScreens, MainScreenLooksAsDesigned) {
   Hover(f.Label4);
   const std::vector<uint32_t> px = Shot(f);
   EXPECT_EQ(At(px, 60, 60), Form1::kBackColor);
-  EXPECT_EQ(At(px, 2, 100), f.Picture2[0]->picture->rgba[100 * 5 + 2] & 0xFFFFFF);
-  EXPECT_EQ(At(px, 200, 330), f.Picture2[1]->picture->rgba[2 * 474 + 200] & 0xFFFFFF);
+  EXPECT_EQ(At(px, 2, 100), f.Picture2[0]->picture->argb[100 * 5 + 2] & 0xFFFFFF);
+  EXPECT_EQ(At(px, 200, 330), f.Picture2[1]->picture->argb[2 * 474 + 200] & 0xFFFFFF);
   EXPECT_TRUE(Holds(px, f.Label4.bounds, Form1::kHoverColor));
   EXPECT_TRUE(Holds(px, f.Label6.bounds, Form1::IdleColor()));
   EXPECT_FALSE(Holds(px, f.Label6.bounds, Form1::kHoverColor));
@@ -59,8 +59,8 @@ TEST_F(MenuScreens, SelectScreenLooksAsDesigned) {
   Hover(f.Label11);
   const std::vector<uint32_t> px = Shot(f);
   // The wall thumbnail (texture 2) sits inside its border.
-  const forms::Picture& wall = *f.ImageList1.ListImage(2);
-  EXPECT_EQ(At(px, 248 + 2 + 30, 104 + 2 + 30), wall.rgba[30 * 64 + 30] & 0xFFFFFF);
+  const plat::Image& wall = *f.ImageList1.ListImage(2);
+  EXPECT_EQ(At(px, 248 + 2 + 30, 104 + 2 + 30), wall.argb[30 * 64 + 30] & 0xFFFFFF);
   EXPECT_TRUE(Holds(px, f.Label11.bounds, Form1::kHoverColor));
   EXPECT_TRUE(Holds(px, f.Label2.bounds, Form1::IdleColor()));
   EXPECT_TRUE(Holds(px, f.Label1.bounds, Form1::kWhite));  // "Map1"

@@ -135,9 +135,9 @@ void PaintLabel(Canvas& canvas, const Label& label) {
 
 void PaintPictureBox(Canvas& canvas, const PictureBox& box) {
   canvas.Fill(box.bounds, box.backColor);
-  if (const Picture* p = box.picture.get()) {
-    if (p->width > 0 && p->height > 0 && p->rgba.size() >= size_t(p->width) * p->height) {
-      canvas.Blend(p->rgba.data(), p->width, p->height, box.bounds.left, box.bounds.top,
+  if (const plat::Image* p = box.picture.get()) {
+    if (p->width > 0 && p->height > 0 && p->argb.size() >= size_t(p->width) * p->height) {
+      canvas.Blend(p->argb.data(), p->width, p->height, box.bounds.left, box.bounds.top,
                    box.bounds);
     }
   }

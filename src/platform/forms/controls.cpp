@@ -5,7 +5,6 @@
 #include "platform/core/ascii.h"
 #include "platform/core/error.h"
 #include "platform/forms/forms.h"
-#include "platform/image/image.h"
 
 namespace gm::forms {
 
@@ -99,15 +98,8 @@ void FileListBox::Refresh() {
   std::sort(items_.begin(), items_.end(), FileListOrder);
 }
 
-std::shared_ptr<Picture> Picture::Load(const std::string& path) {
-  // The image reader checks headers and sizes of untrusted files; it throws gm::Error naming
-  // the file.
-  plat::Image image = plat::LoadImageFile(path);
-  auto picture = std::make_shared<Picture>();
-  picture->width = image.width;
-  picture->height = image.height;
-  picture->rgba = std::move(image.argb);
-  return picture;
+std::shared_ptr<plat::Image> LoadPicture(const std::string& path) {
+  return std::make_shared<plat::Image>(plat::LoadImageFile(path));
 }
 
 }  // namespace gm::forms

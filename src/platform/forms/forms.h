@@ -11,6 +11,7 @@
 
 #include "platform/core/error.h"  // gm::EndGame, thrown by Application::End
 #include "platform/forms/font.h"
+#include "platform/image/image.h"  // plat::Image, the pictures controls show
 
 struct SDL_Window;  // opaque to users of this header
 
@@ -70,16 +71,13 @@ class Label : public Control {
   bool oneLine = false;
 };
 
-// A picture: 32-bit RGBA pixels loaded from a file or made in memory.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgba;  // row-major, top row first, 0xAARRGGBB
-  static std::shared_ptr<Picture> Load(const std::string& path);  // throws gm::Error
-};
+// A picture file for a control, through the image reader that checks untrusted files; throws
+// gm::Error naming the file.
+std::shared_ptr<plat::Image> LoadPicture(const std::string& path);
 
 class PictureBox : public Control {
  public:
-  std::shared_ptr<Picture> picture;
+  std::shared_ptr<plat::Image> picture;  // loaded from a file or made in memory
   Color backColor = Rgb(0, 0, 0);
   // Coordinate scale (ScaleWidth/ScaleHeight); the game sets it equal to the client size.
   double scaleWidth = 0, scaleHeight = 0;
@@ -123,12 +121,12 @@ class FileListBox {
 
 class ImageList {
  public:
-  void Add(std::shared_ptr<Picture> p) { images_.push_back(std::move(p)); }
+  void Add(std::shared_ptr<plat::Image> p) { images_.push_back(std::move(p)); }
   int Count() const { return static_cast<int>(images_.size()); }
-  std::shared_ptr<Picture> ListImage(int oneBased) const { return images_.at(oneBased - 1); }
+  std::shared_ptr<plat::Image> ListImage(int oneBased) const { return images_.at(oneBased - 1); }
 
  private:
-  std::vector<std::shared_ptr<Picture>> images_;
+  std::vector<std::shared_ptr<plat::Image>> images_;
 };
 
 // Ticks run only inside event processing, on the timer's own schedule: due times one interval
@@ -207,7 +205,7 @@ class Window {
   // F11's place, the player's choice; unset, F11. Alt+Enter switches either way.
   std::function<bool(int vk)> isFullScreenKey;
   // The picture the desktop shows for the window (title bar, task switcher); null: the default.
-  void SetIcon(std::shared_ptr<Picture> icon);
+  void SetIcon(std::shared_ptr<plat::Image> icon);
   // Read by Load: a window with an owner stays above it and has no taskbar entry of its own
   // (a transient dialog of the owner), when the owner is loaded first.
   Window* owner = nullptr;
@@ -215,7 +213,7 @@ class Window {
   bool resizable = true;  // whether the user may resize the window; read by Load
   // A custom pointer over this window (32 x 32; fully transparent pixels see through); the
   // hot spot is the pointer's tip. Null restores the system arrow.
-  void SetCursorImage(std::shared_ptr<Picture> cursor32x32, int hotX = 0, int hotY = 0);
+  void SetCursorImage(std::shared_ptr<plat::Image> cursor32x32, int hotX = 0, int hotY = 0);
   // Gives this window the keyboard: key events without a window of their own go to it.
   void SetFocus();
   bool HasFocus() const;

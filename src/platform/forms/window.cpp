@@ -377,7 +377,7 @@ void Window::WindowedSize(int& w, int& h) const {
   h = impl_->fullScreen && impl_->windowedHeight > 0 ? impl_->windowedHeight : impl_->height;
 }
 
-void Window::SetIcon(std::shared_ptr<Picture> icon) {
+void Window::SetIcon(std::shared_ptr<plat::Image> icon) {
   impl_->icon = std::move(icon);
   ApplyIcon();
 }
@@ -386,10 +386,10 @@ namespace {
 
 // An SDL surface over a picture's pixels (no copy), or null for an empty or short picture. The
 // caller frees it before the picture changes.
-SDL_Surface* SurfaceOver(const Picture* p) {
-  if (!p || p->width <= 0 || p->height <= 0 || p->rgba.size() < size_t(p->width) * p->height)
+SDL_Surface* SurfaceOver(const plat::Image* p) {
+  if (!p || p->width <= 0 || p->height <= 0 || p->argb.size() < size_t(p->width) * p->height)
     return nullptr;
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p->rgba.data()), p->width,
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(p->argb.data()), p->width,
                                             p->height, 32, p->width * 4, SDL_PIXELFORMAT_ARGB8888);
 }
 
@@ -407,7 +407,7 @@ void Window::Centre() {
   if (impl_->sdl) SDL_SetWindowPosition(impl_->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-void Window::SetCursorImage(std::shared_ptr<Picture> cursor, int hotX, int hotY) {
+void Window::SetCursorImage(std::shared_ptr<plat::Image> cursor, int hotX, int hotY) {
   impl_->cursorImage = std::move(cursor);
   impl_->cursorHotX = hotX;
   impl_->cursorHotY = hotY;
@@ -416,7 +416,7 @@ void Window::SetCursorImage(std::shared_ptr<Picture> cursor, int hotX, int hotY)
     SDL_FreeCursor(impl_->cursor);
     impl_->cursor = nullptr;
   }
-  const Picture* p = impl_->cursorImage.get();
+  const plat::Image* p = impl_->cursorImage.get();
   SDL_Surface* s = impl_->sdl ? SurfaceOver(p) : nullptr;
   if (!s) return;
   impl_->cursor = SDL_CreateColorCursor(s, std::clamp(hotX, 0, p->width - 1),

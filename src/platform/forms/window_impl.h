@@ -34,7 +34,7 @@ struct Window::Impl {
   // A full-screen switch was asked for: the desktop's next size report raises onResize even when
   // the size was already taken (its drawable may only now have the new size).
   bool sizeReportDue = false;
-  std::shared_ptr<Picture> icon;
+  std::shared_ptr<plat::Image> icon;
   SDL_Window* sdl = nullptr;
   SDL_GLContext gl = nullptr;
   // One canvas (the browser): the window draws into the native window another one opened, at
@@ -53,7 +53,7 @@ struct Window::Impl {
   uint64_t paintedFingerprint = 0;  // what the window shows now
   std::vector<std::unique_ptr<Control>> controls;
   Canvas canvas;
-  std::shared_ptr<Picture> cursorImage;
+  std::shared_ptr<plat::Image> cursorImage;
   int cursorHotX = 0, cursorHotY = 0;
   SDL_Cursor* cursor = nullptr;
   Control* pressed = nullptr;  // the control under the left button's press

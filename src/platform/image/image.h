@@ -9,6 +9,7 @@
 
 namespace gm::plat {
 
+// The game's one picture type: loaded files, screenshots, and what the forms' controls show.
 struct Image {
   int width = 0, height = 0;
   std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first

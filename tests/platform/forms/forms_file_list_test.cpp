@@ -66,7 +66,7 @@ TEST_F(FileListTest, PatternBeforePathAndAMissingFolder) {
 
 TEST(ImageListTest, PicturesByOneBasedNumber) {
   ImageList images;
-  auto first = std::make_shared<Picture>(), second = std::make_shared<Picture>();
+  auto first = std::make_shared<plat::Image>(), second = std::make_shared<plat::Image>();
   images.Add(first);
   images.Add(second);
   EXPECT_EQ(images.Count(), 2);

@@ -21,15 +21,15 @@ TEST(Picture, LoadsEveryGoodBitmapAsOpaqueArgb) {
   GM_REQUIRE_TESTDATA();
   int loaded = 0;
   for (const auto& e : fs::directory_iterator(BmpDir() / "g")) {
-    auto pic = Picture::Load(e.path().string());
+    auto pic = LoadPicture(e.path().string());
     EXPECT_GT(pic->width, 0) << e.path();
-    EXPECT_EQ(pic->rgba.size(), size_t(pic->width) * pic->height) << e.path();
+    EXPECT_EQ(pic->argb.size(), size_t(pic->width) * pic->height) << e.path();
     ++loaded;
   }
   EXPECT_GT(loaded, 20);
   // A 24-bit file: every pixel opaque.
-  auto rgb24 = Picture::Load((BmpDir() / "g" / "rgb24.bmp").string());
-  for (uint32_t p : rgb24->rgba) ASSERT_EQ(p >> 24, 255u);
+  auto rgb24 = LoadPicture((BmpDir() / "g" / "rgb24.bmp").string());
+  for (uint32_t p : rgb24->argb) ASSERT_EQ(p >> 24, 255u);
 }
 
 TEST(Picture, BadBitmapsFailCleanlyNamingTheFile) {
@@ -38,14 +38,14 @@ TEST(Picture, BadBitmapsFailCleanlyNamingTheFile) {
     for (const auto& e : fs::directory_iterator(BmpDir() / folder)) {
       const std::string path = e.path().string();
       try {
-        auto pic = Picture::Load(path);
-        EXPECT_EQ(pic->rgba.size(), size_t(pic->width) * pic->height) << path;
+        auto pic = LoadPicture(path);
+        EXPECT_EQ(pic->argb.size(), size_t(pic->width) * pic->height) << path;
       } catch (const Error& err) {
         EXPECT_NE(std::string(err.what()).find(path), std::string::npos) << err.what();
       }
     }
   }
-  EXPECT_THROW(Picture::Load((BmpDir() / "nothere.bmp").string()), Error);
+  EXPECT_THROW(LoadPicture((BmpDir() / "nothere.bmp").string()), Error);
 }
 
 }  // namespace

@@ -310,9 +310,9 @@ TEST_F(WindowTest, SystemResizeAndQuitEventsReachTheHandlers) {
   bool asked = false;
   w.onQueryUnload = [&](bool&) { asked = true; };
   w.Show();
-  auto cursor = std::make_shared<Picture>();
+  auto cursor = std::make_shared<plat::Image>();
   cursor->width = cursor->height = 32;
-  cursor->rgba.assign(32 * 32, 0xFF000000u);
+  cursor->argb.assign(32 * 32, 0xFF000000u);
   w.SetCursorImage(cursor, 16, 16);  // no pointer under the offscreen driver: must not fail
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -380,10 +380,10 @@ TEST_F(WindowTest, PictureBoxShowsItsPictureAtItsTopLeft) {
   PictureBox& box = w.AddPictureBox("Picture3");
   box.bounds = {10, 10, 40, 40};
   box.backColor = Rgb(0, 0, 0);
-  auto pic = std::make_shared<Picture>();
+  auto pic = std::make_shared<plat::Image>();
   pic->width = 20;
   pic->height = 20;
-  pic->rgba.assign(400, 0xFF00FF00u);
+  pic->argb.assign(400, 0xFF00FF00u);
   box.picture = pic;
   w.Show();
   w.Paint();

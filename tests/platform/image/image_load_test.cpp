@@ -120,6 +120,7 @@ TEST_F(ImageSweep, PaddingByteOfRgb32IsNotAlpha) {
   const Image img = LoadImageFile((TestData() / "bmp/q/rgb32fakealpha.bmp").string());
   ASSERT_EQ(img.argb.size(), ref.argb.size());
   EXPECT_EQ(MaxChannelDiff(img, ref), 0);
+  for (uint32_t px : ref.argb) ASSERT_EQ(px >> 24, 0xFFu);
   for (uint32_t px : img.argb) ASSERT_EQ(px >> 24, 0xFFu);
 }
 

@@ -112,7 +112,7 @@ void ReadKeysLine(const std::string& where, const std::string& name, const std::
     listed.push_back({*action, keys});
     return;
   }
-  problems.push_back(where + name + " = " + value + ": " + why + "; using " +
+  problems.push_back(where + name + " = " + Printable(value) + ": " + why + "; using " +
                      FormatActionKeys(InfoOf(*action).defaultKeys));
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "platform/core/printable.h"
 #include "platform/services/keymap.h"
 #include "platform/services/services.h"
 
@@ -101,7 +102,7 @@ bool ParseActionKeys(const std::string& text, ActionKeys& keys, std::string& why
     from = comma + 1;
     const int vk = plat::VirtualKeyFromName(name);
     if (vk == 0) {
-      why = name.empty() ? "an empty key name" : "no key is named \"" + name + "\"";
+      why = name.empty() ? "an empty key name" : "no key is named \"" + Printable(name) + "\"";
       return false;
     }
     if (Has(parsed, vk)) continue;

@@ -314,6 +314,17 @@ TEST(Settings, KeysAreReadByNameAndFallBackLikeTheOthers) {
   ParseSettings("[keys]\nforward = Warp\n", problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "line 2: forward = Warp: no key is named \"Warp\"; using Up");
+  // Its bytes are quoted as every problem line quotes the file: escaped, and cut when long.
+  problems.clear();
+  ParseSettings("[keys]\nforward = \x1b[2J\xc3\xa9\n", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(
+      problems[0],
+      "line 2: forward = \\x1b[2J\\xc3\\xa9: no key is named \"\\x1b[2J\\xc3\\xa9\"; using Up");
+  problems.clear();
+  ParseSettings("[keys]\nforward = " + std::string(5000, 'Z') + "\n", problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_LT(problems[0].size(), 300u) << problems[0];
   problems.clear();
   ParseSettings("[keys]\nforward = W\npause = W\n", problems);
   ASSERT_EQ(problems.size(), 1u);

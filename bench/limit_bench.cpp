@@ -8,13 +8,10 @@
 // Arguments: "--size WxH" (default 800 x 600), "--screenshot FILE" for the last lit frame.
 // Run with LP_NUM_THREADS=4 on llvmpipe for comparable figures.
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "render_harness.h"
 
-namespace fs = std::filesystem;
 using namespace gm::plat;
 using namespace gm::plat::bench;
 
@@ -23,7 +20,7 @@ int main(int argc, char** argv) {
   std::string shot;
   if (!ParseArguments(argc, argv, "limit_bench", size, shot)) return 2;
   try {
-    const std::string wall = (fs::path(GM_BENCH_APP_DIR) / "Graphics" / "wall2.bmp").string();
+    const std::string wall = GameFile("Graphics/wall2.bmp");
     Bench bench(size);
     Bench::Scene empty = bench.MakeScene();
     Result none = bench.Run(empty, false);

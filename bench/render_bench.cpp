@@ -1,9 +1,10 @@
 // Frame times of the renderer (800 x 600 unless --size says otherwise): a 20 x 20 maze ("small"),
 // a 41 x 41 one ("mid", the size of the game's Labyrinth) and a 546 x 546 map with a wall border
-// ("big"), each seen from inside with the game's scene settings (render_harness.h has the camera
-// path and the timing). Prints one "name: value" a line: draw calls and triangles of a frame,
-// median and 95th percentile milliseconds per map, the big-to-small ratio of the medians, and a
-// full small frame over an empty one (clear and present only).
+// ("big"), each seen from inside with the benchmarks' scene settings (view_settings.h has the
+// camera path and the scene, render_harness.h the timing). Prints one "name: value" a line: draw
+// calls and triangles of a frame, median and 95th percentile milliseconds per map, the
+// big-to-small ratio of the medians, and a full small frame over an empty one (clear and present
+// only).
 // Moving things: the big map with a coin on every open cell and the four ghosts, as the game
 // places them, first still ("big_coins") and then with every coin turning 5 degrees and each
 // ghost stepping 1.5 units before each frame, as a game tick does ("big_moving"; the turning and
@@ -16,15 +17,12 @@
 // same path again with GL_SAMPLES_PASSED counted, shaded and rasterised per frame, and
 // rasterised over the window's pixels.
 // Run with LP_NUM_THREADS=4 on llvmpipe for comparable figures.
-#include <algorithm>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +37,7 @@ namespace {
 
 MeshPtr LoadAppMesh(Direct3DRM& rm, const char* name) {
   MeshPtr mesh = rm.CreateMesh();
-  rm.LoadMesh(mesh, (fs::path(GM_BENCH_APP_DIR) / name).string());
+  rm.LoadMesh(mesh, GameFile(name));
   return mesh;
 }
 
@@ -139,15 +137,10 @@ int main(int argc, char** argv) {
     Bench::Scene empty = bench.MakeScene();
     Result none = bench.Run(empty, false);
 
-    // The player stands in the middle of each maze (open cells lie at odd indices).
-    auto standAtCentre = [](Bench::Scene& s, int size) {
-      float c = 60.0f * ((size / 2) | 1) + 30;
-      s.camera->SetPosition(s.root.get(), c, 25, c);
-    };
     const std::vector<std::string> smallRows = test::MakeMaze(20, 7);
     Bench::Scene small = bench.MakeScene();
     test::MazeBuilder(*bench.rm, small.root, tex).Build(smallRows);
-    standAtCentre(small, 20);
+    StandAtMazeCentre(small, 20);
     Result s = bench.Run(small, true);
     shoot(bench, "small.png");
     bench.Count(small, s);
@@ -155,7 +148,7 @@ int main(int argc, char** argv) {
     // The game's own map size (Labyrinth is 41 x 41).
     Bench::Scene mid = bench.MakeScene();
     test::MazeBuilder(*bench.rm, mid.root, tex).Build(test::MakeMaze(41, 7));
-    standAtCentre(mid, 41);
+    StandAtMazeCentre(mid, 41);
     Result m = bench.Run(mid, true);
     shoot(bench, "mid.png");
     bench.Count(mid, m);
@@ -164,7 +157,7 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     const std::vector<std::string> bigRows = test::MakeMaze(546, 7);
     test::MazeBuilder(*bench.rm, big.root, tex).Build(bigRows);
-    standAtCentre(big, 546);
+    StandAtMazeCentre(big, 546);
     double buildS = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     Result b = bench.Run(big, true);
     shoot(bench, "big.png");
@@ -183,7 +176,7 @@ int main(int argc, char** argv) {
     for (bool heavy : {false, true}) {
       Bench::Scene scene = bench.MakeScene();
       test::MazeBuilder(*bench.rm, scene.root, tex).Build(smallRows);
-      standAtCentre(scene, 20);
+      StandAtMazeCentre(scene, 20);
       MovingThings coins(*bench.rm, scene.root, smallRows,
                          heavy ? HeavyCoin(*bench.rm, 100000) : LoadAppMesh(*bench.rm, "coin.x"));
       (heavy ? heavyCpu : coinCpu) = bench.Run(scene, true, [&] { coins.Tick(); });
@@ -191,8 +184,7 @@ int main(int argc, char** argv) {
 
     // The machine's limit on this context and size: every pixel shaded once with the game's
     // texture size, by the texture-only program (as the maze's white walls are drawn).
-    const std::string wall = (fs::path(GM_BENCH_APP_DIR) / "Graphics" / "wall2.bmp").string();
-    Bench::Scene layer = MakeLimitScene(bench, wall, false);
+    Bench::Scene layer = MakeLimitScene(bench, GameFile("Graphics/wall2.bmp"), false);
     Result limit = bench.Run(layer, true);
     shoot(bench, "limit.png");
     fs::remove_all(dir);

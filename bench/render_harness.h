@@ -1,31 +1,26 @@
-// What render_bench and limit_bench share: a window with the game's device set-up at a chosen
-// size, scenes with the game's scene settings, the timed camera path (the player turning on the
-// spot, 20 warm-up and 120 timed frames, each timed from the clear to the finished copy onto the
-// window), sample counts of the same path, and the limit frames: one layer of textured pixels
-// covering the window exactly once, drawn by our renderer with the game's general (lit) or
-// texture-only program.
+// What render_bench, limit_bench and peers_ours share: a window with the game's device set-up
+// at a chosen size, scenes with the benchmarks' scene settings (view_settings.h), the timed
+// camera path (each frame timed from the clear to the finished copy onto the window), sample
+// counts of the same path, the game's own pictures, and the limit frames: one layer of textured
+// pixels covering the window exactly once, drawn by our renderer with the game's general (lit)
+// or texture-only program.
 #pragma once
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/dx/dx7.h"
 #include "platform/forms/forms.h"
-#include "platform/image/image.h"
 #include "platform/render/d3drm.h"
 #include "platform/render/device.h"
+#include "view_settings.h"
 
 namespace gm::plat::bench {
 
-constexpr int kWarmUp = 20, kFrames = 120;
+using bench_view::kFrames;
+using bench_view::kWarmUp;
 
 struct Size {
   int width = 800, height = 600;
@@ -35,28 +30,10 @@ struct Size {
 // A benchmark's arguments: "[--size WxH] [--screenshot PATH]" (PATH: a folder or a file, as the
 // benchmark says). False, with the usage on stderr, for anything else or a size outside 16 to
 // 8192 a side.
-inline bool ParseArguments(int argc, char** argv, const char* name, Size& size,
-                           std::string& screenshot) {
-  for (int i = 1; i < argc; i += 2) {
-    const std::string option = argv[i];
-    int w = 0, h = 0;
-    char tail = 0;
-    if (i + 1 >= argc) {
-      // no value
-    } else if (option == "--screenshot") {
-      screenshot = argv[i + 1];
-      continue;
-    } else if (option == "--size" && std::sscanf(argv[i + 1], "%dx%d%c", &w, &h, &tail) == 2 &&
-               w >= 16 && h >= 16 && w <= 8192 && h <= 8192) {
-      size = {w, h};
-      continue;
-    }
-    std::fprintf(stderr, "usage: %s [--size WxH] [--screenshot PATH] (each side 16 to 8192)\n",
-                 name);
-    return false;
-  }
-  return true;
-}
+bool ParseArguments(int argc, char** argv, const char* name, Size& size, std::string& screenshot);
+
+// A file of the game's application folder, such as "Graphics/wall2.bmp" or "coin.x".
+std::string GameFile(const std::string& name);
 
 struct Result {
   double median = 0, p95 = 0;
@@ -67,16 +44,7 @@ struct Result {
   double samplesShaded = -1, samplesRasterised = -1;
 };
 
-inline double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-inline double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+double Median(std::vector<double> v);
 
 struct Bench {
   Size size;
@@ -87,131 +55,30 @@ struct Bench {
   Direct3DRMPtr rm;
   DevicePtr device;
 
-  explicit Bench(Size s) : size(s) {
-    gm::forms::Application::Instance().Init();
-    window =
-        std::make_unique<gm::forms::Window>("Bench", "render bench", size.width, size.height, true);
-    auto& pic = window->AddPictureBox("Pic");
-    pic.bounds = {0, 0, size.width, size.height};
-    window->Load();
-    window->Show();
-    hwnd = pic.hWnd();
-    dd = DirectDrawCreate("");
-    dd->SetCooperativeLevel(hwnd, dd::SCL_NORMAL);
-    primary = dd->CreateSurface({dd::SD_CAPS, dd::CAPS_PRIMARYSURFACE, 0, 0, 0});
-    ClipperPtr clipper = dd->CreateClipper(0);
-    clipper->SetHWnd(hwnd);
-    primary->SetClipper(clipper);
-    back = dd->CreateSurface({7, 0x2840, size.width, size.height, 0});
-    rm = Direct3DRMCreate();
-    device = rm->CreateDeviceFromSurface("IID_IDirect3DRGBDevice", dd, back, 0);
-    device->SetTextureQuality(5);
-    device->SetQuality(0x89);
-    device->SetDither(1);
-    device->SetRenderMode(3);
-  }
+  explicit Bench(Size s);
 
   // A scene as the game sets it up, with a camera and a viewport.
   struct Scene {
     FramePtr root, camera;
     ViewportPtr viewport;
   };
-  Scene MakeScene() {
-    Scene s;
-    s.root = rm->CreateFrame(nullptr);
-    s.camera = rm->CreateFrame(s.root);
-    s.viewport = rm->CreateViewport(device, s.camera, 0, 0, size.width, size.height);
-    s.viewport->SetBack(1000);
-    s.viewport->SetFront(1);
-    s.root->SetSceneBackground(1342920);
-    s.root->SetSceneFogEnable(true);
-    s.root->SetSceneFogMethod(2);
-    s.root->SetSceneFogColor(1342920);
-    s.root->SetSceneFogMode(FogMode::Linear);
-    s.root->SetSceneFogParams(520, 1000, 1);
-    s.root->AddLight(rm->CreateLightRGB(LightType::Ambient, 1, 1, 1));
-    FramePtr lightFrame = rm->CreateFrame(s.root);
-    lightFrame->AddLight(rm->CreateLightRGB(LightType::Point, 1, 1, 1));
-    lightFrame->SetPosition(s.root.get(), 600, 300, 600);
-    return s;
-  }
-
-  void Present() {
-    Rect r;
-    DirectX7().GetWindowRect(hwnd, r);
-    primary->Blt(r, back, Rect{}, dd::BLT_WAIT);
-  }
+  Scene MakeScene();
 
   // The timed path. tick: what changes in the scene before each frame besides the camera.
-  Result Run(Scene& s, bool render, const std::function<void()>& tick = {}) {
-    std::vector<double> ms, ticks, cpu;
-    Result result;
-    for (int i = 0; i < kWarmUp + kFrames; ++i) {
-      // The player turns on the spot, as the steering does, so the view changes every frame.
-      s.camera->AddRotation(CombineType::Before, 0, 1, 0, 0.03f);
-      auto tick0 = std::chrono::steady_clock::now();
-      if (tick) tick();
-      auto t0 = std::chrono::steady_clock::now();
-      s.viewport->Clear(3);
-      double cpu0 = ThreadCpuMs();
-      if (render) s.viewport->Render(s.root);
-      double cpu1 = ThreadCpuMs();
-      device->Update();
-      Present();
-      FinishRendering();
-      auto t1 = std::chrono::steady_clock::now();
-      if (i < kWarmUp) continue;
-      ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-      ticks.push_back(std::chrono::duration<double, std::milli>(t0 - tick0).count());
-      cpu.push_back(cpu1 - cpu0);
-      Device::Stats st = device->LastFrameStats();
-      result.stats.drawCalls = std::max(result.stats.drawCalls, st.drawCalls);
-      result.stats.triangles = std::max(result.stats.triangles, st.triangles);
-      gm::forms::DoEvents();
-    }
-    std::sort(ms.begin(), ms.end());
-    result.median = ms[ms.size() / 2];
-    result.p95 = ms[static_cast<size_t>(ms.size() * 0.95)];
-    result.tickMedian = Median(ticks);
-    result.renderCpuMedian = Median(cpu);
-    return result;
-  }
+  Result Run(Scene& s, bool render, const std::function<void()>& tick = {});
 
   // The samples shaded and rasterised per frame along the timed path's poses (the camera is
   // put back where it was, so that what follows sees the scene as without the count).
-  void Count(Scene& s, Result& result) {
-    auto* gl = dynamic_cast<GLDevice*>(device.get());
-    if (!gl) return;
-    const Matrix4 start = s.camera->GetLocalTransform();
-    // The poses of the timed frames: the path's turn so far, undone first.
-    s.camera->AddRotation(CombineType::Before, 0, 1, 0, -0.03f * (kWarmUp + kFrames));
-    gl->SetSampleCounting(true);
-    double shaded = 0, rasterised = 0;
-    for (int i = 0; i < kWarmUp + kFrames; ++i) {
-      s.camera->AddRotation(CombineType::Before, 0, 1, 0, 0.03f);
-      s.viewport->Clear(3);
-      s.viewport->Render(s.root);
-      device->Update();
-      if (i < kWarmUp) continue;
-      const Device::Stats st = device->LastFrameStats();
-      shaded += static_cast<double>(st.samplesShaded);
-      rasterised += static_cast<double>(st.samplesRasterised);
-    }
-    gl->SetSampleCounting(false);
-    s.camera->SetLocalTransform(start);
-    result.samplesShaded = shaded / kFrames;
-    result.samplesRasterised = rasterised / kFrames;
-  }
+  void Count(Scene& s, Result& result);
 
-  void Screenshot(const std::string& path) {
-    Image img;
-    img.width = size.width;
-    img.height = size.height;
-    img.argb = back->ReadPixels();
-    for (auto& p : img.argb) p |= 0xFF000000u;
-    SaveImageFile(path, img);
-  }
+  void Screenshot(const std::string& path);
+
+ private:
+  void Present();
 };
+
+// Puts the camera where the camera path starts in a maze of mazeSize x mazeSize cells.
+void StandAtMazeCentre(Bench::Scene& s, int mazeSize);
 
 // The limit scene: one square far larger than the view, facing the camera at distance 10 (a
 // child of the camera, so it stays in front of it as the camera turns), textured with texture
@@ -219,18 +86,6 @@ struct Bench {
 // that every pixel of the window is shaded exactly once. general: a face colour just off white,
 // so that the game's general (lit) program draws it; otherwise white, drawn by the texture-only
 // program as the game's white walls are under its full-white ambient light.
-inline Bench::Scene MakeLimitScene(Bench& bench, const std::string& texture, bool general) {
-  Bench::Scene s = bench.MakeScene();
-  MeshPtr mesh = bench.rm->CreateMesh();
-  const float r = 200, z = 10;
-  const float corners[4][2] = {{-r, -r}, {-r, r}, {r, r}, {r, -r}};
-  for (const auto& c : corners)
-    mesh->AddVertex({{c[0], c[1], z}, {}, (c[0] + r) / 2, (r - c[1]) / 2});
-  FacePtr face = mesh->AddFaceIndexed({0, 1, 2, 3});
-  face->SetTexture(bench.rm->LoadTexture(texture));
-  if (general) mesh->SetColorRGB(0.98f, 0.98f, 0.98f);
-  bench.rm->CreateFrame(s.camera)->AddVisual(mesh);
-  return s;
-}
+Bench::Scene MakeLimitScene(Bench& bench, const std::string& texture, bool general);
 
 }  // namespace gm::plat::bench

@@ -101,33 +101,33 @@ int main(int argc, char** argv) {
     mesh->recalculateBoundingBox();
     smgr->addOctreeSceneNode(mesh);
     mesh->drop();
-    driver->setFog(video::SColor(255, 20, 125, 200), video::EFT_FOG_LINEAR, peers::kFogStart,
-                   peers::kFogEnd, 0, false, false);
+    driver->setFog(video::SColor(255, 20, 125, 200), video::EFT_FOG_LINEAR, bench_view::kFogStart,
+                   bench_view::kFogEnd, 0, false, false);
     scene::ICameraSceneNode* camera = smgr->addCameraSceneNode();
-    camera->setNearValue(peers::kNear);
-    camera->setFarValue(peers::kFar);
+    camera->setNearValue(bench_view::kNear);
+    camera->setFarValue(bench_view::kFar);
     camera->setAspectRatio(float(width) / height);
-    camera->setFOV(2 * std::atan(peers::kHalfField));
+    camera->setFOV(2 * std::atan(bench_view::kHalfField));
 
     float maxX = 0;
     for (const peers::Piece& p : scene.pieces)
       for (const peers::Vertex& v : p.vertices) maxX = std::max(maxX, v.position[0]);
-    const float eye = peers::EyeAt(static_cast<int>(std::lround(maxX / 60)));
+    const float eye = bench_view::EyeAt(static_cast<int>(std::lround(maxX / 60)));
     std::vector<double> ms;
-    for (int i = 1; i <= peers::kWarmUp + peers::kFrames && device->run(); ++i) {
-      const float a = peers::kTurn * i;
-      const core::vector3df e(eye, peers::kEyeHeight, eye);
+    for (int i = 1; i <= bench_view::kWarmUp + bench_view::kFrames && device->run(); ++i) {
+      const float a = bench_view::kTurn * i;
+      const core::vector3df e(eye, bench_view::kEyeHeight, eye);
       camera->setPosition(e);
       camera->setTarget(e + core::vector3df(std::sin(a), 0, std::cos(a)));
       auto t0 = std::chrono::steady_clock::now();
       driver->beginScene(true, true, video::SColor(255, 20, 125, 200));
       smgr->drawAll();
-      if (i == peers::kWarmUp + peers::kFrames && !shot.empty())
+      if (i == bench_view::kWarmUp + bench_view::kFrames && !shot.empty())
         Screenshot(driver, width, height, shot);
       driver->endScene();
       glFinish();
       auto t1 = std::chrono::steady_clock::now();
-      if (i > peers::kWarmUp)
+      if (i > bench_view::kWarmUp)
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     device->drop();

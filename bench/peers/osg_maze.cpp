@@ -120,9 +120,10 @@ int main(int argc, char** argv) {
     rs->setAttributeAndModes(new osg::FrontFace(osg::FrontFace::CLOCKWISE));
     osg::ref_ptr<osg::Fog> fog = new osg::Fog;
     fog->setMode(osg::Fog::LINEAR);
-    fog->setStart(peers::kFogStart);
-    fog->setEnd(peers::kFogEnd);
-    fog->setColor({peers::kBackground[0], peers::kBackground[1], peers::kBackground[2], 1});
+    fog->setStart(bench_view::kFogStart);
+    fog->setEnd(bench_view::kFogEnd);
+    fog->setColor(
+        {bench_view::kBackground[0], bench_view::kBackground[1], bench_view::kBackground[2], 1});
     rs->setAttributeAndModes(fog);
     if (variant == "opt") {
       osgUtil::Optimizer optimizer;
@@ -141,12 +142,13 @@ int main(int argc, char** argv) {
     windows[0]->setSwapCallback(new SwapFinish);
     windows[0]->setSyncToVBlank(false);
     osg::Camera* camera = viewer.getCamera();
-    camera->setClearColor({peers::kBackground[0], peers::kBackground[1], peers::kBackground[2], 1});
+    camera->setClearColor(
+        {bench_view::kBackground[0], bench_view::kBackground[1], bench_view::kBackground[2], 1});
     camera->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
     // The half-field is given for the smaller side (the height here).
-    const double fovy = 2 * std::atan(peers::kHalfField) * 180 / M_PI;
-    camera->setProjectionMatrixAsPerspective(fovy, double(width) / height, peers::kNear,
-                                             peers::kFar);
+    const double fovy = 2 * std::atan(bench_view::kHalfField) * 180 / M_PI;
+    camera->setProjectionMatrixAsPerspective(fovy, double(width) / height, bench_view::kNear,
+                                             bench_view::kFar);
     osg::ref_ptr<Capture> capture = new Capture(width, height);
     camera->setFinalDrawCallback(capture);
 
@@ -154,17 +156,17 @@ int main(int argc, char** argv) {
     float maxX = 0;
     for (const peers::Piece& p : scene.pieces)
       for (const peers::Vertex& v : p.vertices) maxX = std::max(maxX, v.position[0]);
-    const float eye = peers::EyeAt(static_cast<int>(std::lround(maxX / 60)));
+    const float eye = bench_view::EyeAt(static_cast<int>(std::lround(maxX / 60)));
     std::vector<double> ms;
-    for (int i = 1; i <= peers::kWarmUp + peers::kFrames; ++i) {
-      const float a = peers::kTurn * i;
-      const osg::Vec3 e(eye, peers::kEyeHeight, -eye);
+    for (int i = 1; i <= bench_view::kWarmUp + bench_view::kFrames; ++i) {
+      const float a = bench_view::kTurn * i;
+      const osg::Vec3 e(eye, bench_view::kEyeHeight, -eye);
       camera->setViewMatrixAsLookAt(e, e + osg::Vec3(std::sin(a), 0, -std::cos(a)), {0, 1, 0});
-      if (i == peers::kWarmUp + peers::kFrames && !shot.empty()) capture->armed = true;
+      if (i == bench_view::kWarmUp + bench_view::kFrames && !shot.empty()) capture->armed = true;
       auto t0 = std::chrono::steady_clock::now();
       viewer.frame();
       auto t1 = std::chrono::steady_clock::now();
-      if (i > peers::kWarmUp)
+      if (i > bench_view::kWarmUp)
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     if (!shot.empty()) osgDB::writeImageFile(*capture->image, shot);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../view_settings.h"  // the camera path and scene settings every renderer follows
+
 namespace peers {
 
 struct Vertex {
@@ -75,18 +77,6 @@ inline Scene ReadScene(const std::string& path) {
   }
   std::fclose(in);
   return scene;
-}
-
-// The camera path every renderer follows (render_bench's): the eye at the maze's middle, 25
-// units up, looking along +z and turning 0.03 rad before each frame (a positive turn about +y
-// turns +z toward +x); 20 warm-up frames, then 120 timed ones. Planes 1 and 1000, the smaller
-// side's half-field 0.5 at distance 1, linear fog from 520 to 1000 in the background colour.
-constexpr int kWarmUp = 20, kFrames = 120;
-constexpr float kTurn = 0.03f, kEyeHeight = 25, kNear = 1, kFar = 1000, kHalfField = 0.5f;
-constexpr float kFogStart = 520, kFogEnd = 1000;
-constexpr float kBackground[3] = {20 / 255.0f, 125 / 255.0f, 200 / 255.0f};  // 0x147DC8
-inline float EyeAt(int mazeSize) {
-  return 60.0f * ((mazeSize / 2) | 1) + 30;
 }
 
 }  // namespace peers

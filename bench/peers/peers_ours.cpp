@@ -6,7 +6,7 @@
 //   peers_ours SIZE [--size WxH] [--screenshot FILE] [--export FILE]
 // Prints "name: value" lines (ms_median, ms_p95, draw_calls, triangles).
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,6 @@
 #include "platform/render/geometry.h"
 #include "support/render_maze.h"
 
-namespace fs = std::filesystem;
 using namespace gm::plat;
 using namespace gm::plat::bench;
 
@@ -65,18 +64,15 @@ int main(int argc, char** argv) {
   if (exportPath.empty() && !ParseArguments(argc - 1, argv + 1, "peers_ours SIZE", size, shot))
     return 2;
   try {
-    const fs::path graphics = fs::path(GM_BENCH_APP_DIR) / "Graphics";
-    const test::MazeTextures tex{(graphics / "wall2.bmp").string(),
-                                 (graphics / "wall2B.bmp").string(),
-                                 (graphics / "wall3.bmp").string()};
+    const test::MazeTextures tex{GameFile("Graphics/wall2.bmp"), GameFile("Graphics/wall2B.bmp"),
+                                 GameFile("Graphics/wall3.bmp")};
     Bench bench(size);
     Bench::Scene scene = mazeSize > 0 || !exportPath.empty()
                              ? bench.MakeScene()
                              : MakeLimitScene(bench, tex.wall, false);
     if (mazeSize > 0) {
       test::MazeBuilder(*bench.rm, scene.root, tex).Build(test::MakeMaze(mazeSize, 7));
-      const float c = 60.0f * ((mazeSize / 2) | 1) + 30;
-      scene.camera->SetPosition(scene.root.get(), c, 25, c);
+      StandAtMazeCentre(scene, mazeSize);
     }
     if (!exportPath.empty()) {
       Export(scene.root, {tex.wall, tex.wallB, tex.floor}, exportPath);

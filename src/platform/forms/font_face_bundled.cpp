@@ -1,7 +1,10 @@
 // Faces from the fonts shipped with the browser build: the page has no fontconfig and no system
 // fonts, so the families that stand in for the game's faces travel in the game's data.
+#include <SDL_ttf.h>
+
 #include <map>
 
+#include "platform/core/error.h"
 #include "platform/forms/font_face.h"
 
 namespace gm::forms::detail {
@@ -45,3 +48,22 @@ const std::string& FallbackFile(uint32_t, const Font&) {
 }
 
 }  // namespace gm::forms::detail
+
+namespace gm::forms {
+
+// The page's fonts come with its data, not from a configuration: the check is that the default
+// face opens, so a page whose data lacks it says so instead of drawing blank menus.
+void CheckFonts() {
+  static bool checked = false;
+  if (checked) return;
+  checked = true;
+  const std::string file = std::string(detail::kFontFolder) + detail::kBundled[0].regular;
+  if (!TTF_WasInit() && TTF_Init() != 0) throw Error("The font library does not start");
+  TTF_Font* font = TTF_OpenFont(file.c_str(), 12);
+  if (!font)
+    throw Error("No font to write the game's text with: " + file +
+                " is missing from the page's data.");
+  TTF_CloseFont(font);
+}
+
+}  // namespace gm::forms

@@ -19,10 +19,6 @@ MIN_PSNR = 35.0
 # Screenshots taken in full screen have the size of the screen, which is the offscreen driver's
 # display on the desktop and the browser's screen on the web: only their events are compared.
 SCREEN_SIZED = {("fullscreen.txt", "full.png")}
-# Known to differ on the web, not yet mended: a game controller's buttons and sticks reach the
-# menu but not a round in the browser build (the pad scripts' rounds see no pad input). They run
-# and are reported, and do not fail the comparison.
-KNOWN_DIFFERENCES = {"pad_catch_restart.txt", "pad_held_a.txt"}
 
 
 def psnr(a_path, b_path):
@@ -90,12 +86,11 @@ def main():
             elif open(a, "rb").read() != open(b, "rb").read():
                 problems.append(f"{rel} differs (diff {a} {b})")
         problems += [f"page console: {e}" for e in errors]
-        known = name in KNOWN_DIFFERENCES
-        verdict = "ok" if not problems else ("known difference" if known else "FAILED")
+        verdict = "ok" if not problems else "FAILED"
         print(f"{name}: {verdict} ({time.time() - started:.1f} s in the browser)")
         for p in problems:
             print("   ", p)
-        if problems and not known:
+        if problems:
             failures.append(name)
     if failures:
         print(f"replay comparison: {len(failures)} of {len(names)} scripts differ: {' '.join(failures)}")

@@ -24,6 +24,28 @@ Sint16 RawAxisValue(PadAxis axis, double value) {
   return static_cast<Sint16>(std::lround(std::clamp(raw, -32768.0, 32767.0)));
 }
 
+// The pad's buttons and axes are numbered as SDL numbers a controller's, and this mapping says
+// so. Without it SDL maps a virtual pad by its own rule on the desktop but gives it the browser's
+// "standard gamepad" layout in the browser build (Back read as a shoulder button, the d-pad
+// shifted by one), so scripted pad input would mean other keys there.
+std::string OneToOneMapping(SDL_JoystickGUID guid, const char* name) {
+  // SDL looks a mapping up with the GUID's bytes 2 and 3 (a name checksum in some GUIDs) set
+  // to zero; a mapping whose GUID keeps them would never be found.
+  guid.data[2] = guid.data[3] = 0;
+  char guidText[33];
+  SDL_JoystickGetGUIDString(guid, guidText, sizeof guidText);
+  std::string mapping = std::string(guidText) + "," + name;
+  for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+    mapping += std::string(",") +
+               SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b)) +
+               ":b" + std::to_string(b);
+  for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a)
+    mapping += std::string(",") +
+               SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(a)) + ":a" +
+               std::to_string(a);
+  return mapping + ",";
+}
+
 }  // namespace
 
 VirtualPad::VirtualPad() {
@@ -39,6 +61,10 @@ VirtualPad::VirtualPad() {
   desc.nbuttons = static_cast<Uint16>(PadButton::Count);
   desc.name = "Ghost Maze virtual pad";
   const int index = SDL_JoystickAttachVirtualEx(&desc);
+  // Mapped before the game opens it as a controller (at its next event processing).
+  if (index >= 0)
+    SDL_GameControllerAddMapping(
+        OneToOneMapping(SDL_JoystickGetDeviceGUID(index), desc.name).c_str());
   joystick_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
   if (!joystick_) {
     const std::string why = SDL_GetError();

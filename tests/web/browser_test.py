@@ -5,7 +5,9 @@ Clicks "Click to play", waits for the menu, walks it with the keyboard (Tab, Ent
 with the arrow keys for a few seconds and quits with Esc; the menu and the first frame of play
 are checked against the desktop build's (the same layout; not pixel for pixel). Then a second
 visit chooses another map and wall texture and quits at the menu; after a reload the menu opens
-with those choices. The page's console must stay free of errors throughout.
+with those choices. The page's console must stay free of errors throughout. Last, a browser
+without Web Audio and one that refuses it a context: the game plays without sound, saying so
+in one console warning.
 Usage: browser_test.py SITE_DIR DESKTOP_REPLAY OUT_DIR
 """
 import base64
@@ -60,11 +62,13 @@ def desktop_frames(replay, out):
     return os.path.join(out, "menu.png"), os.path.join(out, "play.png")
 
 
-def start_game(b, url):
+def start_game(b, url, before_click=None):
     b.open(url)
     b.wait_for("!document.getElementById('play').hidden || !document.getElementById('problem').hidden",
                120, "the page to load")
     check(b.evaluate("document.getElementById('problem').hidden"), "the page loads without a problem")
+    if before_click:
+        b.evaluate(before_click)
     b.click_element("#play")
     b.move_pointer_off_canvas()
     try:
@@ -156,6 +160,8 @@ def main():
             errors = [f"{level}: {text}" for level, text in b.console if "error" in (level or "")]
             errors += b.exceptions
             check(not errors, "no errors in the page's console" + ("".join("\n      " + e for e in errors)))
+        for what, before_click in NO_SOUND:
+            play_without_sound(url, what, before_click)
     finally:
         server.shutdown()
     if failures:
@@ -163,6 +169,37 @@ def main():
         return 1
     print("browser test: all checks passed")
     return 0
+
+
+# Browsers where the game finds no sound to play on, as the page's script makes them.
+NO_SOUND = [
+    ("a browser without Web Audio", "delete window.AudioContext; delete window.webkitAudioContext"),
+    ("a browser that refuses Web Audio a context",
+     "window.AudioContext = function() { throw new DOMException('refused', 'NotAllowedError'); }"),
+]
+
+
+def play_without_sound(url, what, before_click):
+    """A round of Map1 where no sound can be played: it plays on, silent, with one warning."""
+    with Browser() as b:
+        start_game(b, url + "index.html", before_click)
+        for key in ("Tab", "Tab", "Enter"):
+            b.tap(key)
+            b.pump(0.15)
+        b.wait_for("(window.gmFrames || 0) > 2", 30, "the first frames of play")
+        frames = b.evaluate("window.gmFrames")
+        b.key("ArrowUp", True)
+        b.pump(1.0)
+        b.key("ArrowUp", False)
+        check(b.evaluate("window.gmFrames") - frames > 10, f"{what}: the round plays")
+        b.tap("Escape")
+        b.wait_for("window.gmExitStatus !== undefined", 30, "the game to end")
+        check(b.evaluate("window.gmExitStatus") == 0, f"{what}: Esc ends the game with status 0")
+        warnings = [text for level, text in b.console if "without sound" in text]
+        check(len(warnings) == 1, f"{what}: one console warning says there is no sound: {warnings}")
+        errors = [f"{level}: {text}" for level, text in b.console if "error" in (level or "")]
+        errors += b.exceptions
+        check(not errors, f"{what}: no errors in the page's console" + "".join("\n      " + e for e in errors))
 
 
 def menu_rect(native_menu):

@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 #ifndef __EMSCRIPTEN__
 #include <AL/alext.h>  // OpenAL Soft's loopback device and disconnect report
+#else
+#include <emscripten.h>
 #endif
 
 #include <algorithm>
@@ -30,13 +32,65 @@ ALCdevice* Dev(void* d) {
   return static_cast<ALCdevice*>(d);
 }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's OpenAL plays on a Web Audio context and reads its time from the context's clock:
+// sources end and play cursors move by that clock. A browser without Web Audio, or one that
+// refuses a context, gets this stand-in while the silent device is made: a context whose
+// clock runs in real time and whose nodes play into nothing. With 1 it takes AudioContext's
+// place, with 0 it gives the place back.
+// clang-format off
+EM_JS(void, gm_lend_silent_audio_context, (int lend), {
+  if (!lend) {
+    if (Module.gmRealAudioContext) window.AudioContext = Module.gmRealAudioContext;
+    else delete window.AudioContext;
+    return;
+  }
+  Module.gmRealAudioContext = window.AudioContext;
+  function param(value) { return { value: value, setValueAtTime: function(v) { this.value = v; } }; }
+  function node(context) {
+    var none = function() {};
+    return { context: context, connect: none, disconnect: none, setPosition: none,
+             setOrientation: none, setVelocity: none };
+  }
+  function SilentAudioContext(options) {
+    var start = performance.now();
+    this.sampleRate = (options && options.sampleRate) || 44100;
+    this.state = 'running';
+    Object.defineProperty(this, 'currentTime', {
+      get: function() { return (performance.now() - start) / 1000; } });
+    this.destination = node(this);
+    this.listener = node(this);
+  }
+  SilentAudioContext.prototype.createGain = function() {
+    var n = node(this); n.gain = param(1); return n; };
+  SilentAudioContext.prototype.createPanner = function() { return node(this); };
+  SilentAudioContext.prototype.createBufferSource = function() {
+    var n = node(this); n.playbackRate = param(1); n.start = n.stop = function() {}; return n; };
+  SilentAudioContext.prototype.createBuffer = function(channels, length, rate) {
+    var data = [];
+    for (var i = 0; i < channels; i++) data.push(new Float32Array(length));
+    return { numberOfChannels: channels, length: length, sampleRate: rate, duration: length / rate,
+             getChannelData: function(c) { return data[c]; } };
+  };
+  SilentAudioContext.prototype.resume = function() { return Promise.resolve(); };
+  SilentAudioContext.prototype.suspend = SilentAudioContext.prototype.resume;
+  window.AudioContext = SilentAudioContext;
+});
+// clang-format on
+#endif
+
 // Why alcOpenDevice gave nothing: OpenAL Soft says no more than that, so name the driver list.
 std::string OpenFailureReason(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+  return name.empty() ? "this browser offers no Web Audio"
+                      : "the browser has no sound device \"" + name + "\"";
+#else
   std::string reason =
       name.empty() ? "OpenAL Soft opened no device" : "OpenAL Soft could not open \"" + name + "\"";
   const char* drivers = std::getenv("ALSOFT_DRIVERS");
   if (drivers && *drivers) reason += std::string(" with ALSOFT_DRIVERS=") + drivers;
   return reason;
+#endif
 }
 
 // Prints "ghostmaze: no sound device (<reason>); playing without sound" on stderr, once per run.
@@ -77,8 +131,21 @@ Device::Device(const std::string& name) {
 
 void Device::OpenSilent() {
 #ifdef __EMSCRIPTEN__
-  // Emscripten's OpenAL (on Web Audio) has no loopback device to mix into nothing.
-  throw Error("DirectSoundCreate: this browser offers no Web Audio to play sound on");
+  // Emscripten's OpenAL has no loopback device: it plays on the silent stand-in context.
+  gm_lend_silent_audio_context(1);
+  ALCdevice* dev = alcOpenDevice(nullptr);
+  ALCcontext* ctx = dev != nullptr ? alcCreateContext(dev, nullptr) : nullptr;
+  gm_lend_silent_audio_context(0);
+  if (ctx == nullptr || alcMakeContextCurrent(ctx) != ALC_TRUE) {
+    if (ctx != nullptr) alcDestroyContext(ctx);
+    if (dev != nullptr) alcCloseDevice(dev);
+    throw Error("DirectSoundCreate: not even a silent sound device could be made");
+  }
+  device_ = dev;
+  context_ = ctx;
+  silent_ = true;
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  ApplyGain();
 #else
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));

@@ -3,8 +3,9 @@
 // of them goes (so a file-writing driver finishes its file then).
 //
 // A machine without a sound card or sound server still plays: when no device opens, a silent
-// one (OpenAL Soft's loopback device, its mix rendered into nothing as time passes) takes its
-// place, so every buffer, 3D interface and check behaves as with sound. That, or a device lost
+// one (OpenAL Soft's loopback device, its mix rendered into nothing as time passes; in the
+// browser a stand-in Web Audio context that plays into nothing) takes its place, so every
+// buffer, 3D interface and check behaves as with sound. That, or a device lost
 // during play, prints one warning line on stderr.
 #pragma once
 

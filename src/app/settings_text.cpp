@@ -1,8 +1,6 @@
 #include "app/settings_text.h"
 
-#include <cstdio>
-
-#include "platform/core/utf8.h"
+#include "platform/core/escape.h"
 
 namespace gm::app {
 
@@ -53,29 +51,24 @@ std::string JoinLines(const TextLines& text) {
 
 std::string EscapeValue(const std::string& raw) {
   const size_t first = raw.find_first_not_of(" \t"), last = raw.find_last_not_of(" \t");
+  // Readable UTF-8 stays, but for blanks at either end, which the reader would trim.
+  const auto kept = [&](std::string_view ch, size_t at) {
+    const auto c = static_cast<unsigned char>(ch[0]);
+    const bool edgeBlank = c == ' ' && (at < first || at > last || first == std::string::npos);
+    return c >= 0x20 && c != 0x7F && c != '\\' && !edgeBlank;
+  };
   std::string out;
-  for (size_t i = 0; i < raw.size();) {
-    const auto c = static_cast<unsigned char>(raw[i]);
-    const bool edgeBlank =
-        (c == ' ' || c == '\t') && (i < first || i > last || first == std::string::npos);
-    const size_t length = Utf8SequenceAt(raw, i);
+  AppendEscaped(out, raw, kept, [](std::string& to, unsigned char c) {
     if (c == '\\') {
-      out += "\\\\";
+      to += "\\\\";
     } else if (c == '\n') {
-      out += "\\n";
+      to += "\\n";
     } else if (c == '\r') {
-      out += "\\r";
-    } else if (c < 0x20 || c == 0x7F || length == 0 || edgeBlank) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
+      to += "\\r";
     } else {
-      out.append(raw, i, length);
-      i += length;
-      continue;
+      AppendHexEscape(to, c);
     }
-    ++i;
-  }
+  });
   return out;
 }
 

@@ -5,45 +5,45 @@
 #include <cstring>
 
 #include "platform/core/error.h"
-#include "platform/core/utf8.h"
+#include "platform/core/escape.h"
 
 namespace gm::replay {
 
 std::string JsonString(const std::string& s) {
   std::string out = "\"";
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
+  // Readable UTF-8 stays as it is; quotes, backslashes and control bytes are escaped as JSON
+  // has them.
+  const auto plain = [](std::string_view ch, size_t) {
+    const auto c = static_cast<unsigned char>(ch[0]);
+    return c >= 0x20 && c != '"' && c != '\\';
+  };
+  AppendEscaped(out, s, plain, [](std::string& to, unsigned char c) {
     switch (c) {
       case '"':
-        out += "\\\"";
+        to += "\\\"";
         break;
       case '\\':
-        out += "\\\\";
+        to += "\\\\";
         break;
       case '\n':
-        out += "\\n";
+        to += "\\n";
         break;
       case '\r':
-        out += "\\r";
+        to += "\\r";
         break;
       case '\t':
-        out += "\\t";
+        to += "\\t";
         break;
       default:
         if (c < 0x20) {
           char buf[8];
           std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else if (const size_t n = Utf8SequenceAt(s, i); n > 0) {
-          out.append(s, i, n);
-          i += n;
-          continue;
+          to += buf;
         } else {
-          out += "\\ufffd";  // a byte that is not UTF-8 (a name or text from a hostile file)
+          to += "\\ufffd";  // a byte that is not UTF-8 (a name or text from a hostile file)
         }
     }
-    ++i;
-  }
+  });
   return out + "\"";
 }
 

@@ -18,6 +18,7 @@
 #include <random>
 #include <thread>
 
+#include "app/settings_text.h"
 #include "platform/core/failpoint.h"
 #include "platform/core/printable.h"
 #include "platform/services/services.h"
@@ -70,6 +71,23 @@ TEST(Settings, WhatIsWrittenReadsBackTheSame) {
     std::vector<std::string> problems;
     EXPECT_EQ(ParseSettings(FormatSettings(s), problems), s);
     EXPECT_TRUE(problems.empty());
+  }
+}
+
+// A value is written so that the reader gets it back whole: blanks it would trim at the ends,
+// control bytes, DEL and bytes outside UTF-8 as escapes, readable UTF-8 as it is.
+TEST(Settings, ValuesAreEscapedOnlyWhereTheReaderNeedsIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Hall.mzr", "Hall.mzr"},
+      {" a b ", "\\x20a b\\x20"},
+      {"tab\there", "tab\\x09here"},
+      {"back\\slash\r\n", "back\\\\slash\\r\\n"},
+      {"M\xc3\xbasica \xc2\x85", "M\xc3\xbasica \xc2\x85"},  // a C1 control is UTF-8 and stays
+      {"\x7f\xff\xc3", "\\x7f\\xff\\xc3"},
+  };
+  for (const auto& [raw, written] : cases) {
+    EXPECT_EQ(EscapeValue(raw), written) << written;
+    EXPECT_EQ(UnescapeValue(written), raw) << written;
   }
 }
 

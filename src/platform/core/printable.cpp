@@ -1,38 +1,36 @@
 #include "platform/core/printable.h"
 
+#include "platform/core/escape.h"
+
 namespace gm {
 
 std::string Printable(std::string_view bytes, size_t maxBytes) {
-  static const char kHex[] = "0123456789abcdef";
   const bool cut = bytes.size() > maxBytes;
   if (cut) bytes = bytes.substr(0, maxBytes);
   std::string out;
   out.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
+  const auto printableAscii = [](std::string_view ch, size_t) {
+    const auto c = static_cast<unsigned char>(ch[0]);
+    return ch.size() == 1 && c >= 0x20 && c < 0x7F && c != '\\';
+  };
+  AppendEscaped(out, bytes, printableAscii, [](std::string& to, unsigned char c) {
     switch (c) {
       case '\\':
-        out += "\\\\";
+        to += "\\\\";
         break;
       case '\t':
-        out += "\\t";
+        to += "\\t";
         break;
       case '\n':
-        out += "\\n";
+        to += "\\n";
         break;
       case '\r':
-        out += "\\r";
+        to += "\\r";
         break;
       default:
-        if (c >= 0x20 && c < 0x7F) {
-          out += ch;
-        } else {
-          out += "\\x";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        }
+        AppendHexEscape(to, c);
     }
-  }
+  });
   return cut ? out + "..." : out;
 }
 

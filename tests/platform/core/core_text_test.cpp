@@ -1,13 +1,32 @@
-// The one stderr reporter, and long messages broken into lines that fit a message box.
+// The escapers' shared walk, the one stderr reporter, and long messages broken into lines that fit
+// a message box.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/core/escape.h"
 #include "platform/core/report.h"
 #include "platform/core/text_wrap.h"
 
 namespace gm {
 namespace {
+
+// Whole characters reach keep with their offsets; a refused one, and each byte outside UTF-8,
+// reaches escape byte by byte.
+TEST(AppendEscaped, OffersWholeCharactersAndEscapesTheRestByteByByte) {
+  std::string offered;
+  const auto keepAscii = [&](std::string_view ch, size_t at) {
+    offered += std::to_string(at) + ":" + std::to_string(ch.size()) + " ";
+    return ch.size() == 1;
+  };
+  std::string out = ">";
+  AppendEscaped(out,
+                "a\xc3\xa9\xff\xe2\x82\xac"
+                "b\xc3",
+                keepAscii, AppendHexEscape);
+  EXPECT_EQ(out, ">a\\xc3\\xa9\\xff\\xe2\\x82\\xacb\\xc3");
+  EXPECT_EQ(offered, "0:1 1:2 4:3 7:1 ");  // the stray 0xff and the cut-off 0xc3 are never offered
+}
 
 TEST(ReportLine, OnePrefixOneWholeLine) {
   const struct {

@@ -86,7 +86,7 @@ void BackEnd::DrawCommands(uint32_t cacheId, const DrawList& list, Device::Stats
           glDepthMask(GL_FALSE);
           blending = true;
         }
-        program_->SelectWhite(false);
+        program_->SelectWhite(c.white);
         glBindVertexArray(streamVao_);
         glBindTexture(GL_TEXTURE_2D, textures_.Get(c.texture));
         glDrawArrays(GL_TRIANGLES, c.first, c.count);

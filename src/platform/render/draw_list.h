@@ -21,7 +21,7 @@ struct DrawCommand {
   };
   Source source = Source::Stream;
   TexturePtr texture;  // Chunk and Stream; null or not drawable: white
-  bool white = false;  // Chunk: every vertex is opaque white (the texture-only program may do)
+  bool white = false;  // Chunk, Stream: every vertex is opaque white (texture-only program)
   // Blended translucency: alpha blending on, depth writes off.
   bool blended = false;
   int chunk = -1;  // the cache's chunk index

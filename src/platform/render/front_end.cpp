@@ -141,6 +141,7 @@ void FrontEnd::AddChunks(SceneCache& cache, const RenderParams& p, const Frustum
     if (c->dirty) {
       ChunkMesh mesh = cache.BuildChunk(*c);
       c->occluders = MakeOccluders(mesh.vertices);
+      c->vertices = mesh.vertices;
       out.uploads.push_back({index, std::move(mesh.vertices)});
     }
     if (occlude_) occlusion_.Add(c->occluders);
@@ -158,9 +159,42 @@ void FrontEnd::AddChunks(SceneCache& cache, const RenderParams& p, const Frustum
       if (cmd.runs == 0) continue;
       cmd.texture = r.texture;
       cmd.white = r.white;
-      out.commands.push_back(std::move(cmd));
+      if (occlude_) KeepUnhidden(*c, cmd, out);
+      if (cmd.runs > 0) out.commands.push_back(std::move(cmd));
     }
   }
+}
+
+void FrontEnd::KeepUnhidden(const SceneChunk& chunk, DrawCommand& cmd, DrawList& out) const {
+  // A chunk's own faces hide others of it too (its occluders are in the buffer already: a
+  // triangle's own polygon never lies nearer than the triangle, so it cannot hide it).
+  const size_t start = out.stream.size();
+  int total = 0, kept = 0;
+  for (int k = 0; k < cmd.runs; ++k)
+    for (int v = cmd.firsts[k]; v + 3 <= cmd.firsts[k] + cmd.counts[k]; v += 3) {
+      ++total;
+      const GLVertex* t = chunk.vertices.data() + v;
+      const Vec3 corners[3] = {{t[0].position[0], t[0].position[1], t[0].position[2]},
+                               {t[1].position[0], t[1].position[1], t[1].position[2]},
+                               {t[2].position[0], t[2].position[1], t[2].position[2]}};
+      if (occlusion_.Hidden(corners, 3)) continue;
+      out.stream.insert(out.stream.end(), t, t + 3);
+      ++kept;
+    }
+  if (kept == total) {  // all of it: from the chunk's own buffer
+    out.stream.resize(start);
+    return;
+  }
+  // The triangles left, in the order the chunk's buffer has them, from the frame's stream.
+  cmd.runs = 0;
+  if (kept == 0) return;
+  DrawCommand part;
+  part.source = DrawCommand::Source::Stream;
+  part.texture = cmd.texture;
+  part.white = cmd.white;
+  part.first = static_cast<int>(start);
+  part.count = kept * 3;
+  out.commands.push_back(std::move(part));
 }
 
 void FrontEnd::AddMovingFrames(SceneCache& cache, const RenderParams& p, const Frustum& frustum,

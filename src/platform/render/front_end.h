@@ -37,6 +37,9 @@ class FrontEnd {
  private:
   void AddChunks(SceneCache& cache, const RenderParams& params, const Frustum& frustum,
                  DrawList& out);
+  // Leaves out of a chunk's command the triangles the buffer hides; when some are, the rest
+  // go into the frame's stream as a command of their own and cmd is emptied (runs 0).
+  void KeepUnhidden(const SceneChunk& chunk, DrawCommand& cmd, DrawList& out) const;
   void AddMovingFrames(SceneCache& cache, const RenderParams& params, const Frustum& frustum,
                        DrawList& out);
   std::vector<std::pair<float, SceneChunk*>> visible_;  // kept between frames for their storage

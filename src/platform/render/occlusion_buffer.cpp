@@ -25,6 +25,10 @@ void OcclusionBuffer::Begin(const std::array<float, 16>& viewProj, int width, in
   cols_ = (width_ + kCell - 1) / kCell;
   rows_ = (height_ + kCell - 1) / kCell;
   depth_.assign(static_cast<size_t>(cols_) * rows_, kUncovered);
+  tileCols_ = (cols_ + kTile - 1) / kTile;
+  tileRows_ = (rows_ + kTile - 1) / kTile;
+  tileDepth_.assign(static_cast<size_t>(tileCols_) * tileRows_, kUncovered);
+  tileStale_.assign(tileDepth_.size(), 0);
   anyCovered_ = false;
 }
 
@@ -152,16 +156,43 @@ void OcclusionBuffer::AddPolygon(const Vec3* points, int count) {
       if (d < cells[col]) cells[col] = d;
       anyCovered_ = true;
     }
+    if (first <= last) {
+      char* stale = tileStale_.data() + static_cast<size_t>(row / kTile) * tileCols_;
+      for (int tile = first / kTile; tile <= last / kTile; ++tile) stale[tile] = 1;
+    }
   }
 }
 
+float OcclusionBuffer::TileDepth(int tileRow, int tileCol) const {
+  const size_t t = static_cast<size_t>(tileRow) * tileCols_ + tileCol;
+  if (tileStale_[t]) {
+    tileStale_[t] = 0;
+    float farthest = 0;
+    const int r1 = std::min(rows_, (tileRow + 1) * kTile),
+              c1 = std::min(cols_, (tileCol + 1) * kTile);
+    for (int row = tileRow * kTile; row < r1; ++row) {
+      const float* cells = depth_.data() + static_cast<size_t>(row) * cols_;
+      for (int col = tileCol * kTile; col < c1; ++col) farthest = std::max(farthest, cells[col]);
+    }
+    tileDepth_[t] = farthest;
+  }
+  return tileDepth_[t];
+}
+
 bool OcclusionBuffer::Hidden(const Vec3& min, const Vec3& max) const {
-  if (!anyCovered_) return false;
+  Vec3 corners[8];
+  for (int corner = 0; corner < 8; ++corner)
+    corners[corner] = {corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y,
+                       corner & 4 ? max.z : min.z};
+  return Hidden(corners, 8);
+}
+
+bool OcclusionBuffer::Hidden(const Vec3* points, int count) const {
+  if (!anyCovered_ || count == 0) return false;
   double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0, near = x0,
          largest = 0;
-  for (int corner = 0; corner < 8; ++corner) {
-    const Clip c = Transform(
-        {corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y, corner & 4 ? max.z : min.z});
+  for (int i = 0; i < count; ++i) {
+    const Clip c = Transform(points[i]);
     // A corner before the front plane (or behind the eye): the box may reach the eye.
     if (!(c.w > 0) || c.z + c.w < 0) return false;
     const double x = (c.x / c.w + 1) * 0.5 * width_, y = (c.y / c.w + 1) * 0.5 * height_;
@@ -184,10 +215,18 @@ bool OcclusionBuffer::Hidden(const Vec3& min, const Vec3& max) const {
   const int r0 = std::max(0, static_cast<int>(rowFirst)),
             r1 = std::min(rows_ - 1, static_cast<int>(rowLast));
   const double limit = near - kDepthMargin;
-  for (int row = r0; row <= r1; ++row) {
-    const float* cells = depth_.data() + static_cast<size_t>(row) * cols_;
-    for (int col = c0; col <= c1; ++col)
-      if (!(cells[col] < limit)) return false;
+  // Tile by tile: a tile wholly nearer passes at once, another is checked cell by cell.
+  for (int tileRow = r0 / kTile; tileRow <= r1 / kTile; ++tileRow) {
+    for (int tileCol = c0 / kTile; tileCol <= c1 / kTile; ++tileCol) {
+      if (TileDepth(tileRow, tileCol) < limit) continue;
+      const int rowEnd = std::min(r1, tileRow * kTile + kTile - 1),
+                colEnd = std::min(c1, tileCol * kTile + kTile - 1);
+      for (int row = std::max(r0, tileRow * kTile); row <= rowEnd; ++row) {
+        const float* cells = depth_.data() + static_cast<size_t>(row) * cols_;
+        for (int col = std::max(c0, tileCol * kTile); col <= colEnd; ++col)
+          if (!(cells[col] < limit)) return false;
+      }
+    }
   }
   return true;
 }

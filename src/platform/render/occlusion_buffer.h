@@ -31,6 +31,8 @@ class OcclusionBuffer {
   void Add(const OccluderSet& set);
   // True when every fragment of anything inside the box lies behind the occluders added.
   bool Hidden(const Vec3& min, const Vec3& max) const;
+  // The same for anything inside the convex hull of the points (a triangle: its corners).
+  bool Hidden(const Vec3* points, int count) const;
   // Cells covered at least once (for tests and figures).
   int CoveredCells() const;
 
@@ -44,7 +46,15 @@ class OcclusionBuffer {
   std::array<double, 16> m_{};
   int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
   bool anyCovered_ = false;
+  // The farthest depth of a tile of kTile x kTile cells (its cells checked one by one when
+  // something was drawn there since it was last worked out).
+  float TileDepth(int tileRow, int tileCol) const;
+  static constexpr int kTile = 8;
+
   std::vector<float> depth_;  // per cell; +infinity: not covered
+  int tileCols_ = 0, tileRows_ = 0;
+  mutable std::vector<float> tileDepth_;
+  mutable std::vector<char> tileStale_;
   std::vector<Clip> clipA_, clipB_;
   std::vector<std::array<double, 2>> screen_;
   std::vector<double> depthScratch_;

@@ -421,6 +421,8 @@ void SceneCache::EvictChunks(std::vector<int>& freed) {
     SceneChunk& c = *resident[i];
     freed.push_back(static_cast<int>(&c - chunks_.data()));
     c.layout = {};
+    c.occluders = {};
+    c.vertices = {};
     c.dirty = true;
     c.resident = false;
   }

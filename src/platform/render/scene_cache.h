@@ -61,6 +61,8 @@ struct SceneChunk {
   bool dirty = true;
   ChunkLayout layout;     // of the mesh the back end holds
   OccluderSet occluders;  // of the same mesh
+  // The same mesh's vertices, for drawing the part of it that is not hidden.
+  std::vector<GLVertex> vertices;
   bool resident = false;  // the back end holds a mesh for it (perhaps an outdated one)
   uint64_t lastVisible = 0;
 };

@@ -1,7 +1,8 @@
 // The occlusion buffer and its occluders on plain data: what it may hide (only what lies behind
 // a polygon facing the eye everywhere the box could show) and what it must keep (a box seen
 // through a gap however narrow, one that reaches the front plane, one barely behind a wall, one
-// behind a wall seen from its back), and the front end leaving a hidden chunk out of its list.
+// behind a wall seen from its back), and the front end leaving out a hidden chunk and the
+// triangles of a chunk in view that its own faces hide.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -132,7 +133,7 @@ TEST(FrontEnd, LeavesOutAChunkHiddenBehindANearerOne) {
     FrontEnd front;
     DrawList list;
     RenderParams p;
-    p.projection = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1001.0f / 999, 1, 0, 0, -2000.0f / 999, 0};
+    p.projection = ViewProjection();
     p.view = Matrix4::Identity().m;
     p.width = p.height = kSide;
     p.occlusion = occlusion;
@@ -140,6 +141,29 @@ TEST(FrontEnd, LeavesOutAChunkHiddenBehindANearerOne) {
     EXPECT_EQ(list.commands.size(), occlusion ? 1u : 2u);
     EXPECT_EQ(list.uploads.size(), list.commands.size());
   }
+}
+
+TEST(FrontEnd, DrawsOnlyTheTrianglesOfAChunkThatItsOwnFacesDoNotHide) {
+  // One chunk: a wall, a square behind it, and one beside it in view.
+  FramePtr root = Frame::Create(nullptr);
+  Frame::Create(root)->AddVisual(Wall(-50, 50, -50, 50, 100));
+  Frame::Create(root)->AddVisual(Wall(-10, 10, -10, 10, 200));
+  Frame::Create(root)->AddVisual(Wall(150, 170, -10, 10, 200));
+  RenderParams p;
+  p.projection = ViewProjection();
+  p.view = Matrix4::Identity().m;
+  p.width = p.height = kSide;
+  SceneCache cache(root);
+  FrontEnd front;
+  DrawList list;
+  front.Build(cache, *root, p, list);
+  ASSERT_EQ(list.commands.size(), 1u);
+  const DrawCommand& c = list.commands[0];
+  EXPECT_EQ(c.source, DrawCommand::Source::Stream);
+  ASSERT_EQ(c.count, 12);  // the wall's two triangles and the square beside it, in their order
+  EXPECT_EQ(list.stream[c.first].position[2], 100);
+  for (int v = c.first; v < c.first + c.count; ++v)
+    EXPECT_TRUE(list.stream[v].position[2] == 100 || list.stream[v].position[0] >= 150);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "platform/render/device.h"
 #include "support/render_fixture.h"
 #include "support/render_maze.h"
 
@@ -276,8 +277,16 @@ TEST(RenderBatchMaze, AMazeCostsFewDrawCallsAndTrianglesAndTexturesAreReadOncePe
     d.scene = blocks;
     return mergedAndMoving(blocks, merged, all);
   };
-  // Of one block's eighteen triangles the top and the four faces' sides turned away are left out.
+  // With occlusion culling on, a block's own front faces hide some of its far ones: fewer
+  // triangles, the same pixels.
   int merged = 0, all = 0;
+  EXPECT_EQ(blocksFromPlusX({"X"}, merged, all), 0);
+  EXPECT_LT(merged, 8);
+  // Without it, of one block's eighteen triangles the top and the four faces' sides turned away
+  // are left out.
+  auto* gl = dynamic_cast<GLDevice*>(d.device.get());
+  ASSERT_NE(gl, nullptr);
+  gl->SetOcclusionCulling(false);
   EXPECT_EQ(blocksFromPlusX({"X"}, merged, all), 0);
   EXPECT_EQ(merged, 8);
   EXPECT_EQ(all, 18);

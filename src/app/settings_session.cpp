@@ -23,6 +23,21 @@ void Report(const std::string& path, const std::string& problem) {
   ReportLine(path + ": " + problem);
 }
 
+// The settings that are the game's options, each with its option: one list, so that what the
+// start-up copies in is what the end copies back.
+template <typename Visit>
+void ForEachPlayerOption(Visit visit) {
+  visit(&Settings::mouseLook, &PlayerOptions::mouseLook);
+  visit(&Settings::mouseSensitivity, &PlayerOptions::mouseSensitivity);
+  visit(&Settings::mouseInvertY, &PlayerOptions::mouseInvertY);
+  visit(&Settings::pauseOnFocusLoss, &PlayerOptions::pauseOnFocusLoss);
+  visit(&Settings::volume, &PlayerOptions::volume);
+  visit(&Settings::randomMazes, &PlayerOptions::randomMazes);
+  visit(&Settings::showTimes, &PlayerOptions::showTimes);
+  visit(&Settings::vsync, &PlayerOptions::vsync);
+  visit(&Settings::skipSplash, &PlayerOptions::skipSplash);
+}
+
 }  // namespace
 
 SettingsSession::SettingsSession(const std::string& folder, std::string playerMapsFolder)
@@ -67,8 +82,8 @@ void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash, b
     window.SetClientSize(w, h);
   }
   window.SetFullScreen(current_.fullScreen);
-  form.skipSplash = skipSplash || current_.skipSplash;
   ApplyPlayerOptions();
+  form.skipSplash = skipSplash || current_.skipSplash;
   // The start-up sets the defaults just before it loads the menu: the remembered choices replace
   // them there, so the menu opens showing them.
   form.LoadMenu = [this, load = form.LoadMenu] {
@@ -101,28 +116,14 @@ void SettingsSession::ApplyMenuChoices() {
 }
 
 void SettingsSession::ApplyPlayerOptions() const {
-  PlayerOptions& o = Options();
-  o.mouseLook = current_.mouseLook;
-  o.mouseSensitivity = current_.mouseSensitivity;
-  o.mouseInvertY = current_.mouseInvertY;
-  o.pauseOnFocusLoss = current_.pauseOnFocusLoss;
-  o.volume = current_.volume;
-  o.randomMazes = current_.randomMazes;
-  o.showTimes = current_.showTimes;
+  ForEachPlayerOption([this](auto setting, auto option) { Options().*option = current_.*setting; });
   Bindings() = current_.keys;
   ApplyVolume();
 }
 
 void SettingsSession::RememberPlayerOptions() {
   // The OPTIONS screen may have changed them during the run.
-  const PlayerOptions& o = Options();
-  current_.mouseLook = o.mouseLook;
-  current_.mouseSensitivity = o.mouseSensitivity;
-  current_.mouseInvertY = o.mouseInvertY;
-  current_.pauseOnFocusLoss = o.pauseOnFocusLoss;
-  current_.volume = o.volume;
-  current_.randomMazes = o.randomMazes;
-  current_.showTimes = o.showTimes;
+  ForEachPlayerOption([this](auto setting, auto option) { current_.*setting = Options().*option; });
   current_.keys = Bindings();
 }
 

@@ -35,7 +35,7 @@ class SettingsSession {
 
  private:
   void ApplyMenuChoices();
-  // The mouse, pause, volume and key choices into the game's options, and back.
+  // The mouse, pause, volume, vsync, splash and key choices into the game's options, and back.
   void ApplyPlayerOptions() const;
   void RememberPlayerOptions();
   void RememberMenuChoices();

@@ -1,7 +1,7 @@
 // The player's choices about how the game is played and heard: mouse look, pause on focus loss,
-// the volume and the keys. The settings file fills them at start-up and saves them at the end;
-// the OPTIONS screen reads and changes them here. The defaults play exactly as the game always
-// did: no mouse look, full loudness, the keys of old.
+// the volume, vsync, the splash and the keys. The settings file fills them at start-up and saves
+// them at the end; the OPTIONS screen reads and changes them here. The defaults play exactly as the
+// game always did: no mouse look, full loudness, the keys of old.
 #pragma once
 
 #include "game/key_bindings.h"
@@ -20,6 +20,9 @@ struct PlayerOptions {
   bool muted = false;        // M: for this run only, never saved
   bool randomMazes = false;  // RANDOM MAZE in the map chooser
   bool showTimes = false;    // the round's time and the best on the complete and map screens
+  // Read at start-up only: a change on the OPTIONS screen counts from the next start.
+  bool vsync = true;
+  bool skipSplash = false;
 
   bool operator==(const PlayerOptions&) const = default;
 };

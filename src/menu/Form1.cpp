@@ -19,6 +19,14 @@ bool AddControls(forms::Window& window) {
   return true;
 }
 
+std::array<forms::Label*, kActionCount> KeyRowsOf(forms::Window& window) {
+  std::array<forms::Label*, kActionCount> rows{};
+  for (size_t i = 0; i < kActionCount; ++i)
+    rows[i] =
+        &MenuLabel(window, ("Key_" + std::string(InfoOf(static_cast<Action>(i)).name)).c_str());
+  return rows;
+}
+
 }  // namespace
 
 Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void()> cleanup)
@@ -46,6 +54,23 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
       MazeSeed(MenuLabel(window_, "MazeSeed")),
       BestTime(MenuLabel(window_, "BestTime")),
       Check1(MenuCheckBox(window_, "Check1")),
+      OptionsCommand(MenuLabel(window_, "OptionsCommand")),
+      FullScreenRow(MenuLabel(window_, "FullScreenRow")),
+      VsyncRow(MenuLabel(window_, "VsyncRow")),
+      MouseLookRow(MenuLabel(window_, "MouseLookRow")),
+      SensitivityRow(MenuLabel(window_, "SensitivityRow")),
+      VolumeRow(MenuLabel(window_, "VolumeRow")),
+      PauseOnFocusLossRow(MenuLabel(window_, "PauseOnFocusLossRow")),
+      SkipSplashRow(MenuLabel(window_, "SkipSplashRow")),
+      ShowTimesRow(MenuLabel(window_, "ShowTimesRow")),
+      KeysRow(MenuLabel(window_, "KeysRow")),
+      SensitivityDown(MenuLabel(window_, "SensitivityDown")),
+      SensitivityUp(MenuLabel(window_, "SensitivityUp")),
+      VolumeDown(MenuLabel(window_, "VolumeDown")),
+      VolumeUp(MenuLabel(window_, "VolumeUp")),
+      OptionsBack(MenuLabel(window_, "OptionsBack")),
+      KeyRows(KeyRowsOf(window_)),
+      KeysBack(MenuLabel(window_, "KeysBack")),
       openMap_(std::move(openMap)),
       cleanup_(std::move(cleanup)) {
   window_.backColor = kBackColor;
@@ -59,6 +84,9 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
   // with QUIT, rather than leaving the game window on its loading screen.
   window_.onQueryUnload = [this](bool&) { cleanup_(); };
   window_.onKeyDown = [this](int key, int shift) { Form_KeyDown(key, shift); };
+  window_.onKeyUp = [this](int key, int) {
+    if (key == captureStartKey_) captureStartKey_ = 0;
+  };
   window_.onDropFile = [this](const std::string& path) { ChooseMapFile(path); };
   forms::Application::Instance().RegisterTimer(&playAtOnce_);
   playAtOnce_.interval = 1;
@@ -78,9 +106,21 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
   Label9.onClick = [this] { Label9_Click(); };
   Label8.onClick = [this] { Label8_Click(); };
   MazeSize.onClick = [this] { MazeSize_Click(); };
-  for (forms::Label* l : {&Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9,
-                          &Label10, &Label11, &MazeSize})
-    l->onMouseMove = [this, l](int, int) { CommandLabel_MouseMove(*l); };
+  OptionsCommand.onClick = [this] { OptionsCommand_Click(); };
+  OptionsBack.onClick = [this] { OptionsBack_Click(); };
+  KeysRow.onClick = [this] { KeysRow_Click(); };
+  KeysBack.onClick = [this] { KeysBack_Click(); };
+  for (forms::Label* row : {&FullScreenRow, &VsyncRow, &MouseLookRow, &PauseOnFocusLossRow,
+                            &SkipSplashRow, &ShowTimesRow})
+    row->onClick = [this, row] { OptionRow_Click(*row); };
+  for (forms::Label* step : {&SensitivityDown, &SensitivityUp, &VolumeDown, &VolumeUp})
+    step->onClick = [this, step] { OptionStep_Click(*step); };
+  for (size_t i = 0; i < kActionCount; ++i)
+    KeyRows[i]->onClick = [this, i] { KeyRow_Click(static_cast<Action>(i)); };
+  for (const auto& screen :
+       {MainScreenLabels(), SelectScreenLabels(), OptionsScreenLabels(), KeysScreenLabels()})
+    for (forms::Label* l : screen)
+      l->onMouseMove = [this, l](int, int) { CommandLabel_MouseMove(*l); };
   Check1.onMouseMove = [this](int, int) { Check1_MouseMove(); };
 }
 

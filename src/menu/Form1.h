@@ -1,17 +1,20 @@
-// The menu window: a main screen (SELECT THE MAP, PLAY <map>, QUIT THE GAME) and a select screen
-// (map chooser, wall and floor texture pickers, "Transparent Ghosts", Back) in one 477 x 332
-// window. Every command is a label that turns red under the pointer. The menu writes the options
-// the level builder reads (MapPath, WallTexture, FloorTexture, TransparentGhosts) and hands over
-// to the game window through two calls: OpenMap (PLAY) and Cleanup (QUIT).
+// The menu window: a main screen (SELECT THE MAP, PLAY <map>, QUIT THE GAME, OPTIONS), a select
+// screen (map chooser, wall and floor texture pickers, "Transparent Ghosts", Back), an options
+// screen (the player's options, Back) and a keys screen (one row an action, Back) in one
+// 477 x 332 window. Every command is a label that turns red under the pointer. The menu writes the
+// options the level builder reads (MapPath, WallTexture, FloorTexture, TransparentGhosts) and hands
+// over to the game window through two calls: OpenMap (PLAY) and Cleanup (QUIT).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "game/key_bindings.h"
 #include "platform/forms/forms.h"
 
 namespace gm {
@@ -43,18 +46,30 @@ class Form1 {
   // Handlers (the forms runtime calls them; tests may call them directly).
   // Shows the pointer and the window, lists the maps and sets the map captions.
   void Form_Load();
-  void Label4_Click();    // PLAY: OpenMap(MapPath); returns only if the game does
-  void Label5_Click();    // QUIT: Cleanup, which ends the game
-  void Label6_Click();    // SELECT THE MAP: enter the select screen
-  void Label7_Click();    // Back: the main screen, PLAY naming the chosen map
-  void Check1_Click();    // TransparentGhosts follows the check box
-  void Label2_Click();    // previous map
-  void Label3_Click();    // next map
-  void Label10_Click();   // previous wall texture
-  void Label11_Click();   // next wall texture
-  void Label9_Click();    // previous floor texture
-  void Label8_Click();    // next floor texture
-  void MazeSize_Click();  // RANDOM MAZE's next size, SMALL, MEDIUM, LARGE and round again
+  void Label4_Click();          // PLAY: OpenMap(MapPath); returns only if the game does
+  void Label5_Click();          // QUIT: Cleanup, which ends the game
+  void Label6_Click();          // SELECT THE MAP: enter the select screen
+  void Label7_Click();          // Back: the main screen, PLAY naming the chosen map
+  void Check1_Click();          // TransparentGhosts follows the check box
+  void Label2_Click();          // previous map
+  void Label3_Click();          // next map
+  void Label10_Click();         // previous wall texture
+  void Label11_Click();         // next wall texture
+  void Label9_Click();          // previous floor texture
+  void Label8_Click();          // next floor texture
+  void MazeSize_Click();        // RANDOM MAZE's next size, SMALL, MEDIUM, LARGE and round again
+  void OptionsCommand_Click();  // OPTIONS: enter the options screen
+  void OptionsBack_Click();     // the options screen's Back: the main screen
+  void KeysRow_Click();         // the options screen's KEYS: enter the keys screen
+  void KeysBack_Click();        // the keys screen's Back: the options screen
+  // An option row: full screen (the game window's, at once), vsync and skip splash (from the
+  // next start), mouse look, pause on focus loss and show times flip; the steps move the mouse
+  // sensitivity by 5 and the volume by 10 (heard at once), within their limits.
+  void OptionRow_Click(forms::Label& row);
+  void OptionStep_Click(forms::Label& step);
+  // A keys-screen row: the next key pressed becomes the action's only key (taken from any
+  // other action that had it); Esc, or a pad's B, leaves the action as it was.
+  void KeyRow_Click(Action action);
   // The hover highlight: label turns red, the other command labels of its screen go idle.
   void CommandLabel_MouseMove(forms::Label& label);
   // The same for the check box: its caption turns red, the select screen's labels go idle.
@@ -62,8 +77,11 @@ class Form1 {
   // The menu without a mouse (a pad's d-pad, A and Start/Back arrive as these keys): the arrows
   // and Tab / Shift+Tab move the pointer to the next or previous command of the shown screen,
   // Enter and Space click under the pointer, Esc is QUIT on the main screen and Back on the
-  // select screen.
+  // select screen. On the options screen Esc is Back, on the keys screen Back to the options;
+  // while a key row waits for its key, every key but Esc is that key.
   void Form_KeyDown(int KeyCode, int Shift);
+  // The action whose row waits for its key, if any.
+  std::optional<Action> KeyCapture() const { return capturing_; }
 
   // The idle colour of a command label: the desktop's highlight-text colour.
   static forms::Color IdleColor() { return forms::SystemHighlightText(); }
@@ -114,8 +132,17 @@ class Form1 {
   forms::Label& MazeSeed;                      // RANDOM MAZE's next seed: "SEED 12345"
   forms::Label& BestTime;                      // the chosen map's best time (show_times)
   forms::CheckBox& Check1;                     // "Transparent Ghosts"
-  forms::FileListBox File1;                    // the maps folder, never shown
-  forms::ImageList ImageList1;                 // thumbnails 1..15, 64 x 64
+  forms::Label& OptionsCommand;                // "OPTIONS" (main screen)
+  // The options screen: its rows (commands), the number steps "<" and ">", and Back.
+  forms::Label &FullScreenRow, &VsyncRow, &MouseLookRow, &SensitivityRow, &VolumeRow,
+      &PauseOnFocusLossRow, &SkipSplashRow, &ShowTimesRow, &KeysRow;
+  forms::Label &SensitivityDown, &SensitivityUp, &VolumeDown, &VolumeUp;
+  forms::Label& OptionsBack;
+  // The keys screen: a row each action ("Key_forward"), in the actions' order, and Back.
+  std::array<forms::Label*, kActionCount> KeyRows;
+  forms::Label& KeysBack;
+  forms::FileListBox File1;     // the maps folder, never shown
+  forms::ImageList ImageList1;  // thumbnails 1..15, 64 x 64
 
   // The 68 x 68 picture a thumbnail box shows for texture k (1..15, after the window has
   // loaded): thumbnail k inside the box's sunken two-pixel border. Throws gm::Error for another
@@ -132,7 +159,24 @@ class Form1 {
   void StepTexture(int16_t& texture, int step, forms::PictureBox& box);
   std::vector<forms::Label*> HoverGroupOf(const forms::Label& label);
   bool MainScreenShown() const { return Label6.visible; }
+  bool SelectScreenShown() const { return Label7.visible; }
+  bool OptionsScreenShown() const { return OptionsBack.visible; }
+  bool KeysScreenShown() const { return KeysBack.visible; }
+  // Each screen's command labels, the check box aside.
+  std::vector<forms::Label*> MainScreenLabels();
+  std::vector<forms::Label*> SelectScreenLabels();
+  std::vector<forms::Label*> OptionsScreenLabels();
+  std::vector<forms::Label*> KeysScreenLabels();
+  // Shows the main, options or keys screen's labels and hides those of the other two (the select
+  // screen is never shown beside them). The options and keys screens' commands start idle; the
+  // main screen keeps its colours, as after the select screen's Back.
+  void ShowOnly(const std::vector<forms::Label*>& screen);
+  void ShowOptionCaptions();
+  void ShowKeyCaptions();
+  // A key pressed while a key row waits: binds it or, for Esc, leaves the row as it was.
+  void CaptureKey(int KeyCode);
   void MovePointerToCommand(int direction);  // +1 next, -1 previous
+  void GoBack();                             // Back of the shown screen (not the main one)
   // The shown screen's commands in reading order, hidden ones included.
   std::vector<forms::Control*> ShownScreenCommands();
   // Where the keys and the pad are among commands: the one shown red, else the one under the
@@ -145,6 +189,9 @@ class Form1 {
   std::function<void(const std::string&)> openMap_;
   std::function<void()> cleanup_;
   std::vector<std::shared_ptr<plat::Image>> framed_;
+  std::optional<Action> capturing_;  // the keys-screen row waiting for its key
+  // The key whose press started the wait, until it is let go: its repeats are no choice.
+  int captureStartKey_ = 0;
   forms::Timer playAtOnce_;  // PlayAtOnce: PLAY at the first event processing after the load
 };
 

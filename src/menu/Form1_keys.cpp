@@ -24,6 +24,10 @@ ReadingPlace PlaceOf(const forms::Control& c) {
 }  // namespace
 
 void Form1::Form_KeyDown(int KeyCode, int Shift) {
+  if (capturing_) {
+    CaptureKey(KeyCode);
+    return;
+  }
   switch (KeyCode) {
     case plat::vk::Down:
     case plat::vk::Right:
@@ -40,15 +44,16 @@ void Form1::Form_KeyDown(int KeyCode, int Shift) {
     case plat::vk::Space:
     case plat::vk::PadStart:  // a pad's Start clicks as Enter does: PLAY as the menu opens
       ClickCommandHere();
+      if (capturing_) captureStartKey_ = KeyCode;
       break;
     case plat::vk::PadB:  // a pad's B goes back; the first screen has nothing to go back to
-      if (!MainScreenShown()) Label7_Click();
+      if (!MainScreenShown()) GoBack();
       break;
     case plat::vk::Escape:
       if (MainScreenShown())
         Label5_Click();
       else
-        Label7_Click();
+        GoBack();
       break;
     default:
       break;
@@ -59,14 +64,27 @@ std::vector<forms::Control*> Form1::ShownScreenCommands() {
   // Hidden ones included: a hidden arrow that was last red still marks where the player is.
   std::vector<forms::Control*> commands;
   if (MainScreenShown()) {
-    commands = {&Label6, &Label4, &Label5};
+    for (forms::Label* l : MainScreenLabels()) commands.push_back(l);
+  } else if (OptionsScreenShown()) {
+    for (forms::Label* l : OptionsScreenLabels()) commands.push_back(l);
+  } else if (KeysScreenShown()) {
+    for (forms::Label* l : KeysScreenLabels()) commands.push_back(l);
   } else {
-    for (forms::Label* l : HoverGroupOf(Label7)) commands.push_back(l);
+    for (forms::Label* l : SelectScreenLabels()) commands.push_back(l);
     commands.push_back(&Check1);
   }
   std::stable_sort(commands.begin(), commands.end(),
                    [](const auto* a, const auto* b) { return PlaceOf(*a) < PlaceOf(*b); });
   return commands;
+}
+
+void Form1::GoBack() {
+  if (OptionsScreenShown())
+    OptionsBack_Click();
+  else if (KeysScreenShown())
+    KeysBack_Click();
+  else
+    Label7_Click();
 }
 
 forms::Control* Form1::CommandHere(const std::vector<forms::Control*>& commands) {

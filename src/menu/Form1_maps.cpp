@@ -77,7 +77,7 @@ void Form1::ChooseMapFile(const std::string& path) {
   MapIndex = AddMapFile(path);
   ShowMapAt(MapIndex);
   Label4.caption = "PLAY " + Label1.caption;
-  if (!MainScreenShown()) {
+  if (SelectScreenShown()) {
     Label2.visible = MapIndex > 0;
     Label3.visible = MapIndex + 1 < static_cast<int>(MapNames.size());
   }
@@ -96,7 +96,7 @@ void Form1::MazeSize_Click() {
 void Form1::ShowMapDetails() {
   const std::string& mapPath = Level().MapPath;
   const std::optional<int> size = RandomMazeSizeOf(mapPath);
-  const bool shown = !MainScreenShown();
+  const bool shown = SelectScreenShown();
   MazeSize.visible = shown && size;
   MazeSeed.visible = shown && size;
   if (size) {

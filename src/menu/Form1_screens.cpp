@@ -1,5 +1,7 @@
-// The two screens of the menu window: switching between them, PLAY, QUIT, the ghosts option and
-// the hover highlight of the command labels.
+// The main and select screens of the menu window: switching between them, PLAY, QUIT, the ghosts
+// option and the hover highlight of the command labels.
+#include <algorithm>
+
 #include "level/level_state.h"
 #include "menu/Form1.h"
 
@@ -15,7 +17,7 @@ void Form1::Label5_Click() {
 }
 
 void Form1::Label6_Click() {
-  for (forms::Label* l : {&Label4, &Label5, &Label6}) l->visible = false;
+  for (forms::Label* l : MainScreenLabels()) l->visible = false;
   for (forms::Label* l : {&Label1, &Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11,
                           &Label12, &Label13, &Label14})
     l->visible = true;
@@ -30,16 +32,14 @@ void Form1::Label6_Click() {
   if (MapNames.empty() || MapNames.back() == shown) Label3.visible = false;
   if (MapNames.empty() || MapNames.front() == shown) Label2.visible = false;
   if (Label1.caption == kRandomMazeName && MapIndex == RandomMazeIndex()) Label3.visible = false;
-  for (forms::Label* l :
-       {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11, &MazeSize})
-    l->foreColor = IdleColor();
+  for (forms::Label* l : SelectScreenLabels()) l->foreColor = IdleColor();
   Check1.foreColor = CheckBoxInk();
   ShowMapDetails();
 }
 
 void Form1::Label7_Click() {
   Label4.caption = "PLAY " + Label1.caption;
-  for (forms::Label* l : {&Label4, &Label5, &Label6}) l->visible = true;
+  for (forms::Label* l : MainScreenLabels()) l->visible = true;
   for (forms::Label* l : {&Label1, &Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11,
                           &Label12, &Label13, &Label14})
     l->visible = false;
@@ -53,11 +53,18 @@ void Form1::Check1_Click() {
   Level().TransparentGhosts = Check1.value != 0;
 }
 
-std::vector<forms::Label*> Form1::HoverGroupOf(const forms::Label& label) {
-  std::vector<forms::Label*> main{&Label4, &Label5, &Label6};
-  for (forms::Label* l : main)
-    if (l == &label) return main;
+std::vector<forms::Label*> Form1::MainScreenLabels() {
+  return {&Label4, &Label5, &Label6, &OptionsCommand};
+}
+
+std::vector<forms::Label*> Form1::SelectScreenLabels() {
   return {&Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11, &MazeSize};
+}
+
+std::vector<forms::Label*> Form1::HoverGroupOf(const forms::Label& label) {
+  for (const auto& group : {MainScreenLabels(), OptionsScreenLabels(), KeysScreenLabels()})
+    if (std::find(group.begin(), group.end(), &label) != group.end()) return group;
+  return SelectScreenLabels();
 }
 
 void Form1::CommandLabel_MouseMove(forms::Label& label) {
@@ -65,7 +72,8 @@ void Form1::CommandLabel_MouseMove(forms::Label& label) {
   // Nothing undoes this when the pointer leaves: the last label hovered stays red.
   for (forms::Label* l : HoverGroupOf(label))
     l->foreColor = l == &label ? kHoverColor : IdleColor();
-  if (!MainScreenShown()) Check1.foreColor = CheckBoxInk();
+  if (SelectScreenShown()) Check1.foreColor = CheckBoxInk();
+  if (OptionsScreenShown()) ShowOptionCaptions();  // F11 may have switched full screen
 }
 
 void Form1::Check1_MouseMove() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/key_bindings.h"
 #include "menu/Form1.h"
 #include "platform/core/error.h"
 
@@ -13,7 +14,7 @@ using forms::Alignment;
 using forms::Color;
 using forms::Font;
 
-enum class Screen { Main, Select };
+enum class Screen { Main, Select, Options, Keys };
 
 // The idle colour is the desktop's, so it is looked up when the controls are made.
 enum class Ink { Idle, White, ButtonText };
@@ -64,6 +65,51 @@ forms::PictureBox& AddDesignedPictureBox(forms::Window& window, const std::strin
   box.backColor = forms::Rgb(192, 192, 192);  // the desktop's button face, behind the picture
   box.visible = visible;
   return box;
+}
+
+// The options screen and the keys screen, in the map screen's look: command rows in the idle
+// colour, headings in the button text's, Back where the map screen has its own. Their captions
+// are set when the screen is shown.
+void AddOptionsControls(forms::Window& window) {
+  const Screen O = Screen::Options;
+  AddDesignedLabel(
+      window, {"OptionsTitle", O, 1080, 360, 4935, 375, "Options", kCaptionFont, Ink::ButtonText});
+  const char* const rows[] = {"FullScreenRow",  "VsyncRow",     "MouseLookRow",
+                              "SensitivityRow", "VolumeRow",    "PauseOnFocusLossRow",
+                              "SkipSplashRow",  "ShowTimesRow", "KeysRow"};
+  int top = 840;
+  for (const char* name : rows) {
+    AddDesignedLabel(window,
+                     {name, O, 600, top, 3600, 300, "", kCaptionFont, Ink::Idle, Alignment::Left});
+    top += 330;
+  }
+  // The steps of the two numbers, right of their rows.
+  const int sensitivityTop = 840 + 3 * 330, volumeTop = 840 + 4 * 330;
+  const LabelDesign steps[] = {
+      {"SensitivityDown", O, 4320, sensitivityTop, 540, 300, "<", kCaptionFont, Ink::Idle},
+      {"SensitivityUp", O, 4860, sensitivityTop, 540, 300, ">", kCaptionFont, Ink::Idle},
+      {"VolumeDown", O, 4320, volumeTop, 540, 300, "<", kCaptionFont, Ink::Idle},
+      {"VolumeUp", O, 4860, volumeTop, 540, 300, ">", kCaptionFont, Ink::Idle},
+  };
+  for (const LabelDesign& d : steps) AddDesignedLabel(window, d);
+  AddDesignedLabel(
+      window,
+      {"OptionsBack", O, 3120, 4200, 1095, 375, "Back", {"MS Sans Serif", 18, true}, Ink::Idle});
+
+  // The keys: one row an action, in two columns of nine and eight.
+  const Screen K = Screen::Keys;
+  AddDesignedLabel(window, {"KeysTitle", K, 240, 240, 6600, 375,
+                            "Click an action, then press its key (Esc: no change)", kCaptionFont,
+                            Ink::ButtonText});
+  for (size_t i = 0; i < kActionCount; ++i) {
+    const std::string name = std::string("Key_") + InfoOf(static_cast<Action>(i)).name;
+    const int column = static_cast<int>(i / 9), row = static_cast<int>(i % 9);
+    AddDesignedLabel(window, {name.c_str(), K, 360 + column * 3420, 720 + row * 330, 3300, 300, "",
+                              kCaptionFont, Ink::Idle, Alignment::Left});
+  }
+  AddDesignedLabel(
+      window,
+      {"KeysBack", K, 3120, 4200, 1095, 375, "Back", {"MS Sans Serif", 18, true}, Ink::Idle});
 }
 
 }  // namespace
@@ -127,12 +173,16 @@ void AddMenuControls(forms::Window& window) {
   };
   for (const LabelDesign& d : mapDetails) AddDesignedLabel(window, d);
 
+  AddOptionsControls(window);
+
   // The main screen.
   const Screen M = Screen::Main;
   const LabelDesign mainScreen[] = {
       {"Label6", M, 1560, 1560, 4455, 495, "SELECT THE MAP", kCommandFont, Ink::Idle},
       {"Label4", M, 1560, 2280, 4335, 735, "PLAY ", kCommandFont, Ink::White},
       {"Label5", M, 1560, 3120, 4215, 495, "QUIT THE GAME", kCommandFont, Ink::Idle},
+      // Below the old three, where the window had nothing: none of them moves.
+      {"OptionsCommand", M, 1560, 3840, 4215, 495, "OPTIONS", kCommandFont, Ink::Idle},
   };
   for (const LabelDesign& d : mainScreen) AddDesignedLabel(window, d);
   // Names come from files: one line each, an ellipsis where one does not fit.

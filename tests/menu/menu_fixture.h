@@ -34,8 +34,8 @@ inline void CopyMenuArt(const AppFolder& app) {
 
 // The controls each screen shows (the strips show on both).
 inline std::vector<forms::Control*> MainScreenControls(Form1& f) {
-  return {&f.Label4,     &f.Label5,     &f.Label6,    f.Picture2[0],
-          f.Picture2[1], f.Picture2[2], f.Picture2[3]};
+  return {&f.Label4,     &f.Label5,     &f.Label6,     &f.OptionsCommand,
+          f.Picture2[0], f.Picture2[1], f.Picture2[2], f.Picture2[3]};
 }
 inline std::vector<forms::Control*> SelectScreenControls(Form1& f) {
   return {&f.Label1,  &f.Label2,  &f.Label3,  &f.Label7,  &f.Label8,   &f.Label9,   &f.Label10,

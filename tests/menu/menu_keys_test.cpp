@@ -49,15 +49,15 @@ using Names = std::vector<std::string>;
 TEST_F(MenuKeysTest, TheKeysWalkTheMainScreenInReadingOrderAndTheHoverFollows) {
   WriteMaps({"Map1.mzr"});
   Form1& f = Open();
-  const Names down = {"Label6", "Label4", "Label5", "Label6"};  // wraps round
-  EXPECT_EQ(Visits(plat::vk::Down, 4), down);
+  const Names down = {"Label6", "Label4", "Label5", "OptionsCommand", "Label6"};  // wraps round
+  EXPECT_EQ(Visits(plat::vk::Down, 5), down);
   EXPECT_EQ(f.Label6.foreColor, Form1::kHoverColor);
   EXPECT_EQ(f.Label4.foreColor, Form1::IdleColor());
-  EXPECT_EQ(Visits(plat::vk::Tab, 2), (Names{"Label4", "Label5"}));
+  EXPECT_EQ(Visits(plat::vk::Tab, 3), (Names{"Label4", "Label5", "OptionsCommand"}));
   EXPECT_EQ(Visits(plat::vk::Right, 1), (Names{"Label6"}));
-  EXPECT_EQ(Visits(plat::vk::Up, 2), (Names{"Label5", "Label4"}));
+  EXPECT_EQ(Visits(plat::vk::Up, 3), (Names{"OptionsCommand", "Label5", "Label4"}));
   EXPECT_EQ(Visits(plat::vk::Left, 1), (Names{"Label6"}));
-  EXPECT_EQ(Visits(-1, 2), (Names{"Label5", "Label4"}));  // Shift+Tab
+  EXPECT_EQ(Visits(-1, 3), (Names{"OptionsCommand", "Label5", "Label4"}));  // Shift+Tab
   EXPECT_EQ(f.Label4.foreColor, Form1::kHoverColor);
   EXPECT_EQ(f.Label5.foreColor, Form1::IdleColor());
   // The pointer sits on the command's middle, where the mouse would click it.

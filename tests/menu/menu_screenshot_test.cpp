@@ -69,6 +69,26 @@ TEST_F(MenuScreens, SelectScreenLooksAsDesigned) {
   EXPECT_EQ(diff, "");
 }
 
+TEST_F(MenuScreens, OptionsAndKeysScreensLookAsDesigned) {
+  Form1& f = Open();
+  Click(f.OptionsCommand);
+  Hover(f.MouseLookRow);
+  std::vector<uint32_t> px = Shot(f);
+  EXPECT_TRUE(Holds(px, f.MouseLookRow.bounds, Form1::kHoverColor));
+  EXPECT_TRUE(Holds(px, f.FullScreenRow.bounds, Form1::IdleColor()));
+  EXPECT_FALSE(Holds(px, f.Label4.bounds, Form1::kHoverColor));
+  EXPECT_EQ(testing::CompareWithExpected("menu_options", px, f.Window().ClientWidth(),
+                                         f.Window().ClientHeight()),
+            "");
+  Click(f.KeysRow);
+  Click(*f.KeyRows[0]);  // waiting for its key
+  px = Shot(f);
+  EXPECT_TRUE(Holds(px, f.KeyRows[0]->bounds, Form1::kHoverColor));
+  EXPECT_EQ(testing::CompareWithExpected("menu_keys", px, f.Window().ClientWidth(),
+                                         f.Window().ClientHeight()),
+            "");
+}
+
 // Names come from files: a name with spaces or too long for the chooser stays on one line and
 // ends in an ellipsis instead of wrapping onto a cut-off second line or losing both ends; a
 // name that starts with a dot shows that part.

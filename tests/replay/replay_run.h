@@ -64,6 +64,8 @@ ReplayResult RunScriptOnMap(const std::string& name, const std::string& map,
 
 // A whole file's bytes ("" when it cannot be read).
 std::string ReadFile(const std::string& path);
+// Writes text as the whole file, making its folder first.
+void WriteFile(const std::string& path, const std::string& text);
 
 // An application folder that links to the built one's files, with a maps folder of its own
 // and, when asked, a graphics file missing.

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/image/image.h"
 #include "replay_run.h"
@@ -15,11 +14,6 @@ namespace gm::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 TEST(ReplaySettings, TheMenusChoicesAndTheWindowAreRememberedAtTheEnd) {
   // The script steps to the next map and texture and flips the check box: from the defaults,
@@ -43,7 +37,7 @@ TEST(ReplaySettings, TheMenusChoicesAndTheWindowAreRememberedAtTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path config = FreshFolder(std::string("settings-choose-config-") + c.name);
-    if (c.before) WriteText(config / "settings.ini", c.before);
+    if (c.before) WriteFile(config / "settings.ini", c.before);
     const ReplayResult r =
         RunReplay(std::string("settings-choose-") + c.name,
                   {"--config-dir", config.string(), ScriptPath("settings_choose.txt")});
@@ -74,9 +68,9 @@ TEST(ReplaySettings, AGameThatEndsAtTheMenuKeepsWhatWasChosenThere) {
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.name);
     const fs::path config = FreshFolder(std::string("settings-menu-end-config-") + e.name);
-    WriteText(config / "settings.ini", "[game]\nmap = Gone.mzr\n");
+    WriteFile(config / "settings.ini", "[game]\nmap = Gone.mzr\n");
     const fs::path script = config.parent_path() / (std::string("menu-end-") + e.name + ".txt");
-    WriteText(script, chosen + e.lines);
+    WriteFile(script, chosen + e.lines);
     const ReplayResult r = RunReplay(std::string("settings-menu-end-") + e.name,
                                      {"--config-dir", config.string(), script.string()});
     ASSERT_EQ(r.status, 0) << r.Log() << r.err;
@@ -92,9 +86,9 @@ TEST(ReplaySettings, AGameThatEndsAtTheMenuKeepsWhatWasChosenThere) {
 TEST(ReplaySettings, EndingInTheSplashLeavesTheChoicesAlone) {
   const fs::path config = FreshFolder("settings-splash-end-config");
   const std::string before = "[game]\nmap = Hall.mzr\nwall_texture = 15\n";
-  WriteText(config / "settings.ini", before);
+  WriteFile(config / "settings.ini", before);
   const fs::path script = config.parent_path() / "splash-end.txt";
-  WriteText(script, "at 500 end\n");
+  WriteFile(script, "at 500 end\n");
   const ReplayResult r =
       RunReplay("settings-splash-end", {"--config-dir", config.string(), script.string()});
   ASSERT_EQ(r.status, 0) << r.Log() << r.err;
@@ -105,7 +99,7 @@ TEST(ReplaySettings, EndingInTheSplashLeavesTheChoicesAlone) {
 
 TEST(ReplaySettings, TheRememberedChoicesAreWhereTheGameStarts) {
   const fs::path config = FreshFolder("settings-play-config");
-  WriteText(config / "settings.ini",
+  WriteFile(config / "settings.ini",
             "[game]\nmap = Hall.mzr\nwall_texture = 5\nfloor_texture = 7\n"
             "transparent_ghosts = false\nskip_splash = true\nfuture_option = 3\n"
             "[window]\nwidth = 1024\nheight = 768\n");
@@ -130,7 +124,7 @@ TEST(ReplaySettings, ARememberedSizeLargerThanTheScreenIsCutToItAndMended) {
   for (const char* side : {"8192", "16384"}) {
     SCOPED_TRACE(side);
     const fs::path config = FreshFolder(std::string("settings-huge-config-") + side);
-    WriteText(config / "settings.ini",
+    WriteFile(config / "settings.ini",
               std::string("[game]\nskip_splash = true\n[window]\nwidth = ") + side +
                   "\nheight = " + side + "\n");
     const ReplayResult r =
@@ -172,7 +166,7 @@ TEST(ReplaySettings, StaleOrBadSettingsFallBackWithALineEach) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path config = FreshFolder(std::string("settings-bad-config-") + c.name);
-    WriteText(config / "settings.ini", c.file);
+    WriteFile(config / "settings.ini", c.file);
     const ReplayResult r =
         RunReplay(std::string("settings-bad-") + c.name,
                   {"--config-dir", config.string(), ScriptPath("play_default.txt")});
@@ -219,7 +213,7 @@ TEST(ReplaySettings, ARewriteKeepsTheFilesOwnLinesEndsAndLink) {
   const std::string own =
       "\xEF\xBB\xBF# mine\r\n[game]\r\ncolour = purple\r\nmap = Hall.mzr\r\n\r\n"
       "[window]\r\nwidth = 1024\r\n[other program]\r\nspeed = 11\r\n";
-  WriteText(root / "dotfiles" / "ghostmaze.ini", own);
+  WriteFile(root / "dotfiles" / "ghostmaze.ini", own);
   fs::create_directories(root / "config");
   fs::create_symlink("../dotfiles/ghostmaze.ini", root / "config" / "settings.ini");
   const ReplayResult r = RunReplay("settings-rewrite", {"--config-dir", (root / "config").string(),
@@ -250,7 +244,7 @@ TEST(ReplaySettings, MapNamesWithABackslashOrOddBytesArePlayedRememberedAndLogge
     app.AddMap(MapPath("two_coins.mzr"), c.name);
     const fs::path config = FreshFolder("settings-names-config");
     // Remembered by an earlier run; this one changes the textures, so the file is written anew.
-    WriteText(config / "settings.ini",
+    WriteFile(config / "settings.ini",
               "[game]\nskip_splash = true\nwall_texture = 9\nmap = " + c.written + ".mzr\n");
     const ReplayResult r =
         RunReplay("settings-names", {"--app-dir", app.Path(), "--config-dir", config.string(),
@@ -269,8 +263,8 @@ TEST(ReplaySettings, MapNamesWithABackslashOrOddBytesArePlayedRememberedAndLogge
 
 TEST(ReplaySettings, WithoutConfigDirNoSettingsAreReadOrWritten) {
   const fs::path home = FreshFolder("settings-hermetic-home");
-  WriteText(home / ".config" / "ghostmaze" / "settings.ini", "[game]\nwall_texture = 9\n");
-  WriteText(home / "xdg" / "ghostmaze" / "settings.ini", "[game]\nwall_texture = 9\n");
+  WriteFile(home / ".config" / "ghostmaze" / "settings.ini", "[game]\nwall_texture = 9\n");
+  WriteFile(home / "xdg" / "ghostmaze" / "settings.ini", "[game]\nwall_texture = 9\n");
   const ReplayResult r =
       RunReplay("settings-hermetic", {ScriptPath("play_default.txt")},
                 {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / "xdg").string()}});

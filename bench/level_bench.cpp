@@ -23,6 +23,7 @@
 #include "platform/render/d3drm.h"
 #include "platform/services/fakes.h"
 #include "support/app_fixture.h"
+#include "support/fresh_level.h"
 
 namespace fs = std::filesystem;
 
@@ -59,9 +60,8 @@ struct Result {
 
 Result MeasureInThisProcess(const std::string& appFolder, const std::string& mapPath) {
   gm::plat::FakeServices fakes(appFolder);
-  gm::ResetLevelState();
-  gm::ResetCollisions();
-  gm::LevelState& level = gm::Level();
+  gm::testing::FreshLevelState state;
+  gm::LevelState& level = state.level;
   level.D3DRM = gm::plat::Direct3DRMCreate();
   level.SceneFrame = level.D3DRM->CreateFrame(nullptr);
   level.CellSize = 60;

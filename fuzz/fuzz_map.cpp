@@ -19,6 +19,7 @@
 #include "platform/render/d3drm.h"
 #include "platform/services/fakes.h"
 #include "support/app_fixture.h"
+#include "support/fresh_level.h"
 
 namespace {
 
@@ -48,9 +49,8 @@ void Play(gm::LevelState& level) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   World& world = TheWorld();
-  gm::ResetLevelState();
-  gm::ResetCollisions();
-  gm::LevelState& level = gm::Level();
+  gm::testing::FreshLevelState state;  // nothing of the last input stays
+  gm::LevelState& level = state.level;
   level.D3DRM = world.rm;
   level.SceneFrame = world.rm->CreateFrame(nullptr);
   level.CellSize = 60;
@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   level.FloorTexture = 3;
   level.TextureTiling = 1;
   level.TransparentGhosts = true;
-  gm::Ghosts() = gm::GhostState{};
   try {
     gm::plat::FieldReader reader(std::string(reinterpret_cast<const char*>(data), size),
                                  "fuzz.mzr");

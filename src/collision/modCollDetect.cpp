@@ -2,6 +2,7 @@
 
 #include "collision/collision_grid.h"
 #include "platform/core/error.h"
+#include "platform/core/installed.h"
 
 namespace gm {
 
@@ -41,8 +42,7 @@ void CollisionTable::Reset() {
 }
 
 CollisionTable& TheCollisionTable() {
-  static CollisionTable table;
-  return table;
+  return Installed<CollisionTable>::Get("the collision table");
 }
 
 void AddCollision(int16_t AlongX, float Length, float StartX, float StartZ) {

@@ -3,8 +3,8 @@
 // position before the move and the proposed one to CheckCollision, which pushes the proposal
 // back to 5.5 units from every wall line it came too close to, record by record in table order.
 //
-// The state lives in a CollisionTable; the game uses the one behind the free functions below,
-// tests make their own.
+// The state lives in a CollisionTable; the free functions below work on the game's, the one the
+// running game installed (Installed<CollisionTable>); tests make their own.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +53,7 @@ class CollisionTable {
   mutable std::unique_ptr<CollisionGrid> grid_;  // null while out of date
 };
 
-// The game's table and the module's routines on it.
+// The game's table (the one installed; an Error with none) and the module's routines on it.
 CollisionTable& TheCollisionTable();
 void AddCollision(int16_t AlongX, float Length, float StartX, float StartZ);
 Vector CheckCollision(const Vector& OldPos, Vector& NewPos);        // indexed

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/BDirectx.h"
+#include "game/game_session.h"
 #include "platform/core/vb.h"
 #include "platform/forms/forms.h"
 
@@ -18,18 +19,21 @@ class StepSchedule;
 class frmMain : public BDirectxEvents {
   // First member: the controls below live in it.
   forms::Window window_;
+  // The game's state, owned by whoever runs the game (RunGame, a test); it outlives the window.
+  GameSession& state_;
 
  public:
   static constexpr const char* kTitle = "Ghost Maze";
   // 800 x 600: both end screens' 100-point rows fit ("LEVEL" at the top, "COMPLETE" across).
   static constexpr int kClientWidth = 800, kClientHeight = 600;
 
-  frmMain();
+  explicit frmMain(GameSession& state);
   ~frmMain() override;
   frmMain(const frmMain&) = delete;
   frmMain& operator=(const frmMain&) = delete;
 
   forms::Window& Window() { return window_; }
+  GameSession& State() { return state_; }
 
   // The menu window's hooks: Form_Load's last step loads the menu, every round start closes it.
   std::function<void()> LoadMenu, CloseMenu;

@@ -51,8 +51,8 @@ void frmMain::Via() {
 }
 
 void frmMain::RoundStart() {
-  LevelState& level = Level();
-  GameState& game = Game();
+  LevelState& level = state_.level;
+  GameState& game = state_.game;
   if (CloseMenu) CloseMenu();
   plat::ShowCursor(false);
   Eaten = false;
@@ -78,7 +78,7 @@ void frmMain::RoundStart() {
   dx.CameraFrame()->SetOrientation(scene, static_cast<float>(std::cos(double(Heading))), Pitch,
                                    static_cast<float>(std::sin(double(Heading))), 0, 1, 0);
   game.GameRunning = true;
-  CreatePlayers(Ghosts());
+  CreatePlayers(state_.ghosts);
   CreateCoins();
   Playing = true;
   enemytimer.SetEnabled(true);
@@ -87,7 +87,7 @@ void frmMain::RoundStart() {
 }
 
 void frmMain::RoundLoop() {
-  GameState& game = Game();
+  GameState& game = state_.game;
   StepSchedule steps(plat::Timer());  // the first pass takes a step
   // On a virtual clock every pass takes its fixed time: frames are not paced there.
   FramePacer frames(plat::services().clock->IsVirtual() ? 0 : window_.FrameCapHz());
@@ -118,7 +118,7 @@ void frmMain::RoundLoop() {
 }
 
 void frmMain::Step() {
-  const LevelState& level = Level();
+  const LevelState& level = state_.level;
   if (!Eaten && level.CoinsLeft > 0) {
     SteerPlayer();
     ++roundSteps_;
@@ -137,7 +137,7 @@ void frmMain::Step() {
 void frmMain::StandStillWhileMinimized(StepSchedule& steps) {
   // Nothing is drawn and the round stands still: no step, no ghost tick, until the window is
   // back, and then both go on where they were.
-  GameState& game = Game();
+  GameState& game = state_.game;
   steps.Pause(plat::Timer());
   enemytimer.SetPaused(true);
   UpdateMouseCapture();
@@ -152,7 +152,7 @@ void frmMain::StandStillWhileMinimized(StepSchedule& steps) {
 }
 
 void frmMain::Cleanup() {
-  LevelState& level = Level();
+  LevelState& level = state_.level;
   for (int i = 0; i < level.MapSizeX; ++i)
     for (int j = 0; j < level.MapSizeZ; ++j)
       if (level.CellFrames.Contains(i, j)) level.CellFrames.at(i, j).reset();
@@ -162,7 +162,7 @@ void frmMain::Cleanup() {
     level.GhostFrames[g].reset();
     level.GhostMeshes[g].reset();
   }
-  GameState& game = Game();
+  GameState& game = state_.game;
   // Each effect's 2D buffer, then its 3D buffer: Intro, Ding, Eaten, Complete.
   game.IntroSound.reset();
   game.IntroSound3D.reset();
@@ -180,7 +180,7 @@ void frmMain::Cleanup() {
 
 void frmMain::Pic_KeyDown(int KeyCode, int) {
   const std::optional<Action> action = Bindings().ActionOf(KeyCode);
-  if (action == Action::Quit) Game().KeyEscDown = true;
+  if (action == Action::Quit) state_.game.KeyEscDown = true;
   if (action == Action::Pause || KeyCode == plat::vk::PadStart) TogglePause();
   if (action == Action::Mute) SetMuted(!Options().muted);
   if (KeyCode == plat::vk::Space || KeyCode == plat::vk::Return || KeyCode == plat::vk::PadStart)
@@ -189,17 +189,17 @@ void frmMain::Pic_KeyDown(int KeyCode, int) {
 }
 
 void frmMain::Pic_KeyUp(int KeyCode, int) {
-  if (Bindings().ActionOf(KeyCode) == Action::Quit) Game().KeyEscDown = false;
+  if (Bindings().ActionOf(KeyCode) == Action::Quit) state_.game.KeyEscDown = false;
 }
 
 void frmMain::Form_Resize() {
   // Before play (the splash, the menu) a full-screen switch keeps "LOADING..." in the middle.
-  if (!Game().GameRunning) LayOutSplash();
+  if (!state_.game.GameRunning) LayOutSplash();
   Pic.bounds.left = 0;
   Pic.bounds.top = 0;
   Pic.bounds.width = window_.ClientWidth();
   Pic.bounds.height = window_.ClientHeight();
-  if (Game().GameRunning && engine_ && !engine_->IsFullScreen()) {
+  if (state_.game.GameRunning && engine_ && !engine_->IsFullScreen()) {
     // The rebuild falls back from the hardware device to the software one like the start-up,
     // so its reports are held the same way; only a rebuild that leaves no device is fatal.
     const bool rebuilt = WithError4Held([this] {
@@ -211,15 +211,15 @@ void frmMain::Form_Resize() {
 }
 
 void frmMain::Form_QueryUnload(bool&, int) {
-  Game().GameRunning = false;
+  state_.game.GameRunning = false;
   Cleanup();
 }
 
 void frmMain::enemytimer_Timer() {
-  LevelState& level = Level();
+  LevelState& level = state_.level;
   GhostBoard board{level.MapSizeX, level.MapSizeZ,
                    [&level](long ix, long iz) { return IsCellOpenToGhosts(level, ix, iz); }};
-  EnemyTick(Ghosts(), board, {&level.GhostFrames, level.SceneFrame.get()}, level.CoinFrames,
+  EnemyTick(state_.ghosts, board, {&level.GhostFrames, level.SceneFrame.get()}, level.CoinFrames,
             level.CoinCount);
   if (onTick) onTick();
 }

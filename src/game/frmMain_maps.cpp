@@ -21,7 +21,7 @@ void frmMain::Form_DropFile(const std::string& path) {
 
 void frmMain::BuildNextMaze() {
   // A random maze is new every round; a dropped map replaces either.
-  const std::optional<int> randomSize = RandomMazeSizeOf(Level().MapPath);
+  const std::optional<int> randomSize = RandomMazeSizeOf(state_.level.MapPath);
   if (nextMap_.empty() && !randomSize) return;
   const std::string map = std::move(nextMap_);
   nextMap_.clear();

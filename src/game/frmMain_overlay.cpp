@@ -30,8 +30,8 @@ bool SpaceDown() {
 }  // namespace
 
 void frmMain::RM_E_PostRender() {
-  GameState& game = Game();
-  const LevelState& level = Level();
+  GameState& game = state_.game;
+  const LevelState& level = state_.level;
   struct Row {
     std::string text;
     const char* face;
@@ -95,7 +95,7 @@ void frmMain::RM_E_PostRender() {
 }
 
 void frmMain::RestartRound() {
-  LevelState& level = Level();
+  LevelState& level = state_.level;
   Try([&] {
     for (int i = 1; i <= level.CoinCount; ++i) {
       Try([&] {

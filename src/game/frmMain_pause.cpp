@@ -22,7 +22,7 @@ constexpr double kMostTurn = 0.05, kMostTilt = 0.01;
 }  // namespace
 
 void frmMain::TogglePause() {
-  if (!Game().GameRunning) return;
+  if (!state_.game.GameRunning) return;
   if (pauseWanted_)
     pauseWanted_ = false;
   else if (Playing)  // a live round; the end screens wait for Space anyway
@@ -30,7 +30,7 @@ void frmMain::TogglePause() {
 }
 
 void frmMain::Form_LostFocus() {
-  if (Options().pauseOnFocusLoss && Game().GameRunning && Playing) pauseWanted_ = true;
+  if (Options().pauseOnFocusLoss && state_.game.GameRunning && Playing) pauseWanted_ = true;
   window_.CaptureMouse(false);  // at once: the pointer belongs to the window that has the keys
 }
 
@@ -50,8 +50,8 @@ void frmMain::FollowPause(StepSchedule& steps) {
 }
 
 void frmMain::UpdateMouseCapture() {
-  const bool live =
-      Game().GameRunning && Playing && !Eaten && Level().CoinsLeft > 0 && !paused_ && !pauseWanted_;
+  const bool live = state_.game.GameRunning && Playing && !Eaten && state_.level.CoinsLeft > 0 &&
+                    !paused_ && !pauseWanted_;
   window_.CaptureMouse(Options().mouseLook && live && !window_.Minimized() &&
                        window_.HasDesktopFocus());
 }

@@ -61,8 +61,9 @@ forms::Label& SplashLabel(forms::Window& w, const char* name, const char* captio
 
 }  // namespace
 
-frmMain::frmMain()
+frmMain::frmMain(GameSession& state)
     : window_("frmMain", kTitle, kClientWidth, kClientHeight, true),
+      state_(state),
       Pic(window_.AddPictureBox("Pic")),
       Picture1(window_.AddPictureBox("Picture1")),
       Label2(SplashLabel(window_, "Label2", "Tevrandi presents", "Microsoft Sans Serif", 420)),
@@ -105,8 +106,8 @@ BDirectx& frmMain::Engine() {
   if (!engine_) {
     engine_ = std::make_unique<BDirectx>(this);
     // The level builds below the engine's scene root with the engine's factory.
-    Level().D3DRM = engine_->D3DRM();
-    Level().SceneFrame = engine_->SceneFrame();
+    state_.level.D3DRM = engine_->D3DRM();
+    state_.level.SceneFrame = engine_->SceneFrame();
   }
   return *engine_;
 }
@@ -137,9 +138,9 @@ void frmMain::Form_Load() {
   }
   forms::DoEvents();
 
-  Level().CellSize = 60;
+  state_.level.CellSize = 60;
   StartEngine();
-  LevelState& level = Level();
+  LevelState& level = state_.level;
   BDirectx& dx = Engine();
   InitScene({dx.Viewport(), dx.SceneFrame(), dx.Device(), dx.AmbientLight(), dx.DirLight(),
              dx.DirLightFrame()},
@@ -228,7 +229,7 @@ void frmMain::Wait(int32_t TimeToWait) {
 
 void frmMain::LoadSounds() {
   BDirectx& dx = Engine();
-  GameState& game = Game();
+  GameState& game = state_.game;
   dx.InitDsound70();
   struct Effect {
     const char* path;

@@ -31,8 +31,8 @@ void PlayEffect(const plat::SoundBufferPtr& sound, const plat::Sound3DBufferPtr&
 
 void frmMain::SteerPlayer() {
   BDirectx& dx = Engine();
-  LevelState& level = Level();
-  GameState& game = Game();
+  LevelState& level = state_.level;
+  GameState& game = state_.game;
   plat::Frame& camera = *dx.CameraFrame();
   const plat::Frame* scene = dx.SceneFrame().get();
   const plat::FramePtr parent = camera.GetParent();

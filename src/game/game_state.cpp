@@ -1,14 +1,11 @@
 #include "game/game_state.h"
 
+#include "platform/core/installed.h"
+
 namespace gm {
 
 GameState& Game() {
-  static GameState state;
-  return state;
-}
-
-void ResetGameState() {
-  Game() = GameState{};
+  return Installed<GameState>::Get("the game window's state");
 }
 
 }  // namespace gm

@@ -16,9 +16,8 @@ struct GameState {
   plat::Sound3DBufferPtr IntroSound3D, DingSound3D, EatenSound3D, CompleteSound3D;
 };
 
-// The one game state.
+// The game window's state of the running game: the one installed (Installed<GameState>); an
+// Error with none.
 GameState& Game();
-// Back to the start-up state (tests run several games in one process).
-void ResetGameState();
 
 }  // namespace gm

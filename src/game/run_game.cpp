@@ -10,11 +10,14 @@ namespace gm {
 
 int RunGame(const std::function<void(frmMain&)>& attachMenu,
             const std::function<void(frmMain&)>& atEnd) {
+  // Outside the try: a failure's message box shows with the state still there, as it was when
+  // the failure came; the state goes once the game has ended.
+  GameSession state;
   try {
     forms::Application& app = forms::Application::Instance();
     app.Init();
     CheckApplicationFolder();
-    frmMain form;
+    frmMain form(state);
     if (attachMenu) attachMenu(form);
     const int status = app.Run(form.Window());
     if (atEnd) atEnd(form);

@@ -1,10 +1,11 @@
 #include "ghosts/ghost_state.h"
 
+#include "platform/core/installed.h"
+
 namespace gm {
 
 GhostState& Ghosts() {
-  static GhostState state;
-  return state;
+  return Installed<GhostState>::Get("the ghost state");
 }
 
 void ResetGhostSlot(GhostState& state, int slot) {

@@ -1,6 +1,6 @@
 // The ghosts' movement state, five slots of which the four ghosts use 0 to 3, and the working
-// cell of a direction choice. One instance for the game (Ghosts()); the steps take it by
-// reference so they can be tried on a state of their own.
+// cell of a direction choice. The game's instance is part of the game's state, reached by
+// Ghosts(); the steps take it by reference so they can be tried on a state of their own.
 #pragma once
 
 #include <array>
@@ -33,7 +33,7 @@ struct GhostState {
   int16_t CellX = 0, CellZ = 0;
 };
 
-// The game's ghost state.
+// The game's ghost state: the one installed (Installed<GhostState>); an Error with none.
 GhostState& Ghosts();
 
 // A ghost as the round start creates it: active, arrived (it chooses at the next tick), facing

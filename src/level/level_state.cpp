@@ -1,14 +1,11 @@
 #include "level/level_state.h"
 
+#include "platform/core/installed.h"
+
 namespace gm {
 
 LevelState& Level() {
-  static LevelState state;
-  return state;
-}
-
-void ResetLevelState() {
-  Level() = LevelState{};
+  return Installed<LevelState>::Get("the level state");
 }
 
 bool IsCellOpenToGhosts(const LevelState& level, long ix, long iz) {

@@ -1,6 +1,7 @@
 // The level's module-level state: the map as read, the maze's scene pieces, the ghosts and coins
-// of the current round, and the options the menu sets for the level builder. One instance for
-// the whole game (Level()); the game window and the menu read and write it by these names.
+// of the current round, and the options the menu sets for the level builder. The game's
+// instance is part of the game's state, reached by Level(); the game window and the menu read
+// and write it by these names.
 #pragma once
 
 #include <array>
@@ -61,10 +62,8 @@ struct LevelState {
   int16_t RandomMazeSize = 0;  // RANDOM MAZE's size, an index of kRandomMazeSizes
 };
 
-// The one level state of the game.
+// The game's level state: the one installed (Installed<LevelState>); an Error with none.
 LevelState& Level();
-// Drops everything and starts from the empty state (tests; the game never needs it).
-void ResetLevelState();
 
 // True when cell (ix, iz) of the map lies inside MapCells' bounds and reads exactly "O": the
 // only cells ghosts enter. Anything outside the bounds is closed and never read.

@@ -10,7 +10,6 @@
 #include "app/menu_hookup.h"
 #include "app/settings_session.h"
 #include "game/frmMain.h"
-#include "game/game_state.h"
 #include "game/key_bindings.h"
 #include "game/player_options.h"
 #include "game/run_game.h"
@@ -118,6 +117,7 @@ int ReplayDriver::Run() {
   const int status =
       RunGame([this](frmMain& form) { Attach(form); },
               [this](frmMain& form) {
+                escHeldAtEnd_ = form.State().game.KeyEscDown;  // the state goes with the run
                 if (settings_ && !settings_->Save(form))
                   outputErrors_.push_back("the settings in --config-dir " + options_.configDir);
               });
@@ -197,7 +197,7 @@ const char* ReplayDriver::EndReason(int status) const {
   if (status != 0) return "error";
   if (signalled_) return "signal";
   if (closePending_) return "close";
-  if (Game().KeyEscDown || escPressed_) return "esc";  // the round loop saw Esc
+  if (escHeldAtEnd_ || escPressed_) return "esc";  // the round loop saw Esc
   return "quit";
 }
 

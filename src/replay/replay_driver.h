@@ -152,6 +152,7 @@ class ReplayDriver {
   bool pointerCaptured_ = false;  // the game window held the pointer at the last turn
   bool closePending_ = false;     // a close was injected
   bool escPressed_ = false;       // the script pressed Esc
+  bool escHeldAtEnd_ = false;     // the round loop's Esc flag as the game ended
   bool signalled_ = false;        // the script raised a signal
   bool scriptEnded_ = false;
   std::string scriptError_;

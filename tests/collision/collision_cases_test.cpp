@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "collision/modCollDetect.h"
+#include "platform/core/error.h"
+#include "platform/core/installed.h"
 #include "support/maze_table.h"
 
 namespace gm {
@@ -157,10 +159,12 @@ TEST(CollisionTable, IndexFollowsRecordsAddedAfterAQuery) {
   EXPECT_EQ(table.CheckCollision({90, 0, 50}, p), (Vector{90, 0, 57}));
 }
 
-TEST(ModCollDetect, FreeFunctionsWorkOnTheGameTable) {
-  ResetCollisions();
-  EXPECT_EQ(CollisionCount(), 0);
+TEST(ModCollDetect, FreeFunctionsWorkOnTheInstalledTable) {
+  EXPECT_THROW(TheCollisionTable(), Error);  // outside every game
+  CollisionTable game;
+  const Installed<CollisionTable>::Scope installed(game);
   for (const CollisionRecord& r : Block(2, 1)) AddCollision(r.AlongX, r.Length, r.StartX, r.StartZ);
+  EXPECT_EQ(game.CollisionCount(), 4);
   EXPECT_EQ(CollisionCount(), 4);
   EXPECT_EQ(CollisionRecords()[3].StartX, 180);
   Vector a{150, 25, 55}, b{150, 25, 55};
@@ -168,8 +172,15 @@ TEST(ModCollDetect, FreeFunctionsWorkOnTheGameTable) {
   EXPECT_EQ(CheckCollision(old, a), (Vector{150, 0, 54.5f}));
   EXPECT_EQ(CheckCollisionLinear(old, b), (Vector{150, 0, 54.5f}));
   EXPECT_EQ(a.y, 25);
+  {
+    // A table installed inside takes over while it lives, then the game's is back.
+    CollisionTable inner;
+    const Installed<CollisionTable>::Scope inside(inner);
+    EXPECT_EQ(CollisionCount(), 0);
+  }
+  EXPECT_EQ(CollisionCount(), 4);
   ResetCollisions();
-  EXPECT_EQ(CollisionCount(), 0);
+  EXPECT_EQ(game.CollisionCount(), 0);
 }
 
 }  // namespace

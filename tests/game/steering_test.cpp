@@ -15,17 +15,16 @@ using testing::CountingSound;
 class SteeringTest : public ::testing::Test {
  protected:
   SteeringTest() : fakes(app.Path()) {
-    testing::ResetWholeGame();
     forms::Application::Instance().Init();
-    form = std::make_unique<frmMain>();
+    form = std::make_unique<frmMain>(state);
     form->Engine();  // the scene, camera and factory; no display
-    LevelState& level = Level();
+    LevelState& level = state.level;
     level.CellSize = 60;
     level.WallTexture = 2;
     level.FloorTexture = 3;
     level.TextureTiling = 1;
     level.TransparentGhosts = true;
-    GameState& game = Game();
+    GameState& game = state.game;
     game.DingSound = ding;
     game.EatenSound = eaten;
     game.CompleteSound = complete;
@@ -33,10 +32,7 @@ class SteeringTest : public ::testing::Test {
     form->RoundStart();
     GhostsFarAway();  // the example map's third ghost starts within reach of the player
   }
-  ~SteeringTest() override {
-    form.reset();
-    testing::ResetWholeGame();
-  }
+  ~SteeringTest() override { form.reset(); }
 
   plat::Frame& Camera() { return *form->Engine().CameraFrame(); }
   const plat::Frame* Scene() { return form->Engine().SceneFrame().get(); }
@@ -57,6 +53,7 @@ class SteeringTest : public ::testing::Test {
   std::shared_ptr<CountingSound> ding = std::make_shared<CountingSound>(),
                                  eaten = std::make_shared<CountingSound>(),
                                  complete = std::make_shared<CountingSound>();
+  GameSession state;  // fresh for each test; outlives the window
   std::unique_ptr<frmMain> form;
 };
 

@@ -1,6 +1,6 @@
 // The menu window on its own: an application folder of our own (the maps a test writes, the
-// menu's art copied from the built application folder), the game's default options, fake
-// services, and PLAY and QUIT recorded instead of handed to a game window.
+// menu's art copied from the built application folder), a fresh game state with the game's
+// default options, fake services, and PLAY and QUIT recorded instead of handed to a game window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_state.h"
+#include "game/game_session.h"
 #include "menu/Form1.h"
 #include "platform/forms/forms.h"
 #include "platform/services/fakes.h"
@@ -45,8 +45,7 @@ inline std::vector<forms::Control*> SelectScreenControls(Form1& f) {
 class MenuTest : public ::testing::Test {
  protected:
   MenuTest() : fakes(app.Path()) {
-    ResetLevelState();
-    LevelState& level = Level();
+    LevelState& level = state.level;
     level.WallTexture = 2;
     level.FloorTexture = 3;
     level.TransparentGhosts = true;
@@ -54,10 +53,7 @@ class MenuTest : public ::testing::Test {
     level.MapPath = app.Path() + "/Maps/Map1.mzr";
   }
   void SetUp() override { CopyMenuArt(app); }
-  ~MenuTest() override {
-    menu.reset();
-    ResetLevelState();
-  }
+  ~MenuTest() override { menu.reset(); }
 
   // Writes the example map under each name into Maps/.
   void WriteMaps(std::initializer_list<const char*> names) {
@@ -89,6 +85,7 @@ class MenuTest : public ::testing::Test {
 
   AppFolder app;
   plat::FakeServices fakes;
+  GameSession state;  // fresh for each test; outlives the menu
   std::unique_ptr<Form1> menu;
   std::vector<std::string> opened;  // PLAY's paths
   int cleanups = 0;                 // QUIT's calls

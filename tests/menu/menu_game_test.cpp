@@ -70,20 +70,24 @@ TEST(MenuGame, QuitEndsTheGame) {
   MenuGame game;
   game.run.app.WriteMap("Map1.mzr", testing::kCorridorMap);
   game.script = [&](Form1& m) { game.Click(m.Label5); };
+  int builtSizeX = -1;
+  game.run.atEnd = [&](frmMain& f) { builtSizeX = f.State().level.MapSizeX; };
   EXPECT_EQ(game.run.Run(), 0);
   EXPECT_TRUE(game.run.fakes.messages.shown.empty());
   EXPECT_LT(game.run.turns, game.run.maxTurns);  // not ended by the run's own Esc
-  EXPECT_EQ(Level().MapSizeX, 0);                // no level was built
+  EXPECT_EQ(builtSizeX, 0);                      // no level was built
 }
 
 TEST(MenuGame, ClosingTheMenuWindowEndsTheGameLikeQuit) {
   MenuGame game;
   game.run.app.WriteMap("Map1.mzr", testing::kCorridorMap);
   game.script = [&](Form1& m) { m.Window().InjectClose(); };
+  int builtSizeX = -1;
+  game.run.atEnd = [&](frmMain& f) { builtSizeX = f.State().level.MapSizeX; };
   EXPECT_EQ(game.run.Run(), 0);
   EXPECT_TRUE(game.run.fakes.messages.shown.empty());
   EXPECT_LT(game.run.turns, game.run.maxTurns);
-  EXPECT_EQ(Level().MapSizeX, 0);
+  EXPECT_EQ(builtSizeX, 0);
 }
 
 TEST(MenuGame, PlayWithAnEmptyMapsFolderFailsWithTheLoadersMessage) {

@@ -1,5 +1,5 @@
-// Helpers for the game window's tests: a fresh game state, an application folder of tiny
-// assets, and sound buffers that count their plays.
+// Helpers for the game window's tests: an application folder of tiny assets, sound buffers that
+// count their plays, and a whole game run (each on the fresh state RunGame makes).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "collision/modCollDetect.h"
 #include "game/frmMain.h"
-#include "game/game_state.h"
+#include "game/game_session.h"
 #include "game/run_game.h"
-#include "ghosts/ghost_state.h"
-#include "level/level_state.h"
 #include "platform/forms/forms.h"
 #include "platform/services/fakes.h"
 #include "platform/sound/dsound.h"
@@ -28,13 +25,6 @@ inline constexpr const char* kCorridorMap =
     "X,X,X,X,X,X,X,\n"
     "X,-,O,O,-,-,X,\n"
     "X,X,X,X,X,X,X,\n";
-
-inline void ResetWholeGame() {
-  ResetLevelState();
-  ResetGameState();
-  ResetCollisions();
-  Ghosts() = GhostState{};
-}
 
 // A sound buffer that only counts its plays.
 class CountingSound : public plat::SoundBuffer {
@@ -67,35 +57,34 @@ struct GameRun {
   std::function<void(frmMain&)> onTurn;
   std::function<void(frmMain&)> loadMenu;    // default: play the map at mapPath
   std::function<void(frmMain&)> beforeLoad;  // before the window opens (its size, say)
+  std::function<void(frmMain&)> atEnd;       // once the game has ended, its state still there
   std::string mapPath;
 
   GameRun() {
-    ResetWholeGame();
     fakes.clock.SetStep(11);  // every pass of the round loop takes a step
   }
-  ~GameRun() {
-    forms::Application::Instance().beforeProcessEvents = nullptr;
-    ResetWholeGame();
-  }
+  ~GameRun() { forms::Application::Instance().beforeProcessEvents = nullptr; }
 
   int Run() {
-    return RunGame([this](frmMain& f) {
-      form = &f;
-      if (beforeLoad) beforeLoad(f);
-      f.LoadMenu = [this, &f] {
-        menuLoaded = true;
-        if (loadMenu)
-          loadMenu(f);
-        else
-          f.OpenMap(mapPath);
-      };
-      forms::Application::Instance().beforeProcessEvents = [this] {
-        ++turns;
-        if (turns == maxTurns) form->Window().InjectKey(plat::vk::Escape, true);
-        if (turns > maxTurns + 100) forms::Application::Instance().End(99);
-        if (onTurn) onTurn(*form);
-      };
-    });
+    return RunGame(
+        [this](frmMain& f) {
+          form = &f;
+          if (beforeLoad) beforeLoad(f);
+          f.LoadMenu = [this, &f] {
+            menuLoaded = true;
+            if (loadMenu)
+              loadMenu(f);
+            else
+              f.OpenMap(mapPath);
+          };
+          forms::Application::Instance().beforeProcessEvents = [this] {
+            ++turns;
+            if (turns == maxTurns) form->Window().InjectKey(plat::vk::Escape, true);
+            if (turns > maxTurns + 100) forms::Application::Instance().End(99);
+            if (onTurn) onTurn(*form);
+          };
+        },
+        atEnd);
   }
 };
 

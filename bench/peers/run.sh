@@ -11,7 +11,8 @@
 #     BUILD  a configured GHOSTMAZE_BENCH build (peers_ours and limit_bench are built there)
 #   REPS=N (default 3) rounds per maze; SIZES="20 41 546"; DISPLAY_NUMBER=N (default 121);
 #   SIZE=WxH (default 800x600); PEERS="osg osg_opt irr"; PEERS_546 (default: PEERS) the peers
-#   at 546 x 546 (plain osg compiles 700,000 drawables there: minutes a round).
+#   at 546 x 546 (plain osg compiles 700,000 drawables there: minutes a round); BEFORE=DIR an
+#   older build (or a folder with its bench/peers_ours) run once a round as "ours before".
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:?usage: bench/peers/run.sh BUILD [OUT]}" && pwd)
@@ -50,6 +51,7 @@ run() {
   [ "$round" = 1 ] && shot=(--screenshot "$OUT/shots/${n}_${name}.png")
   case $name in
     ours) "$BUILD/bench/peers_ours" "$n" --size "$SIZE" "${shot[@]}" >"$out" ;;
+    before) "$BEFORE/bench/peers_ours" "$n" --size "$SIZE" "${shot[@]}" >"$out" ;;
     limit) "$BUILD/bench/limit_bench" --size "$SIZE" | sed -n 's/^ms_median_texture:/ms_median:/p' >"$out" ;;
     osg) "$OUT/bin/osg_maze" "$OUT/scenes/$n.scene" --variant plain --size "$SIZE" "${shot[@]}" >"$out" ;;
     osg_opt) "$OUT/bin/osg_maze" "$OUT/scenes/$n.scene" --variant opt --size "$SIZE" "${shot[@]}" >"$out" ;;
@@ -68,7 +70,8 @@ for n in $SIZES; do
       run "$peer" "$n" "$round"
     done
     run limit "$n" "$round"
+    if [ -n "${BEFORE:-}" ]; then run before "$n" "$round"; fi
   done
 done
 
-/usr/bin/python3 "$HERE/table.py" "$OUT" "$SIZE" "$SIZES" "$PEERS"
+/usr/bin/python3 "$HERE/table.py" "$OUT" "$SIZE" "$SIZES" "$PEERS${BEFORE:+ before}"

@@ -9,7 +9,7 @@ import statistics
 import sys
 
 TITLES = {"ours": "ours", "osg": "OSG", "osg_opt": "OSG optimized",
-          "irr": "Irrlicht (octree)", "limit": "limit"}
+          "irr": "Irrlicht (octree)", "limit": "limit", "before": "ours before"}
 
 
 def median_of(runs, maze, name):

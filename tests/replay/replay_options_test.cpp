@@ -58,5 +58,39 @@ TEST(ReplayOptions, TheVolumeChosenIsHeardAtOnce) {
   for (const Event& e : sounds) EXPECT_FLOAT_EQ(float(e.Num("gain")), 0.8f) << e.line;
 }
 
+TEST(ReplayOptions, APadWorksTheOptionsScreen) {
+  // The d-pad down to OPTIONS, A; down to the volume's "<", A; down to KEYS..., A. There the
+  // pointer lies on the yellow ghost's first row: A waits for its key, B leaves it as it was
+  // (were B no way out, the game would not quit), B, B back to the first screen, Back quits.
+  std::string script = "at 10010 pad connect\n";
+  double t = 10100;
+  const auto press = [&](const char* button, int times = 1) {
+    for (int i = 0; i < times; ++i, t += 100)
+      script += "at " + std::to_string(int(t)) + " pad " + button + " down\nat " +
+                std::to_string(int(t) + 50) + " pad " + button + " up\n";
+  };
+  press("dpdown", 4);
+  press("a");
+  press("dpdown", 6);
+  press("a");
+  press("dpdown", 5);
+  press("a");
+  press("a");
+  press("b");
+  press("b");
+  press("b");
+  press("back");
+  const fs::path folder = FreshFolder("options-pad-script");
+  WriteFile(folder / "options-pad.txt", script);
+  const fs::path config = FreshFolder("options-pad-config");
+  const ReplayResult r = RunReplay(
+      "options-pad", {"--config-dir", config.string(), (folder / "options-pad.txt").string()});
+  ASSERT_EQ(r.status, 0) << r.Log() << r.err;
+  EXPECT_EQ(r.events.back().Str("reason"), "quit") << r.Log();
+  const std::string text = ReadFile(config / "settings.ini");
+  EXPECT_NE(text.find("volume = 90\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("ghost_forward = Q\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace gm::testing

@@ -1,6 +1,7 @@
 #include "game/key_bindings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <map>
 
@@ -35,6 +36,32 @@ constexpr ActionInfo kActions[] = {
     {"mute", "mute and unmute the sound", {vk::M, 0}},
 };
 static_assert(std::size(kActions) == kActionCount);
+
+// The names the file gives keys whose SDL name would not read back as the same key: SDL calls the
+// comma key ",", where the list of keys splits, and names a plain Shift, Ctrl or Alt (either
+// side's) after its left key, which reads back as the left one alone.
+struct KeyAlias {
+  int vk;
+  const char* name;
+};
+constexpr KeyAlias kKeyAliases[] = {
+    {188, "Comma"}, {vk::Shift, "Shift"}, {vk::Control, "Ctrl"}, {vk::Alt, "Alt"}};
+
+bool SameLetters(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return i == a.size() && b[i] == '\0';
+}
+
+// The code of a key named as the file names it, or 0.
+int KeyNamed(const std::string& name) {
+  for (const KeyAlias& alias : kKeyAliases)
+    if (SameLetters(name, alias.name)) return alias.vk;
+  return plat::VirtualKeyFromName(name);
+}
 
 bool IsGhostNudge(Action a) {
   return a >= Action::GhostForward && a <= Action::GhostTurnRight;
@@ -100,7 +127,7 @@ bool ParseActionKeys(const std::string& text, ActionKeys& keys, std::string& why
     const size_t comma = std::min(all.find(',', from), all.size());
     const std::string name = Trim(all.substr(from, comma - from));
     from = comma + 1;
-    const int vk = plat::VirtualKeyFromName(name);
+    const int vk = KeyNamed(name);
     if (vk == 0) {
       why = name.empty() ? "an empty key name" : "no key is named \"" + Printable(name) + "\"";
       return false;
@@ -116,12 +143,18 @@ bool ParseActionKeys(const std::string& text, ActionKeys& keys, std::string& why
   return true;
 }
 
+std::string KeyName(int vk) {
+  for (const KeyAlias& alias : kKeyAliases)
+    if (alias.vk == vk) return alias.name;
+  return plat::NameOfVirtualKey(vk);
+}
+
 std::string FormatActionKeys(const ActionKeys& keys) {
   std::string text;
   for (int k : keys) {
     if (k == 0) continue;
     if (!text.empty()) text += ", ";
-    text += plat::NameOfVirtualKey(k);
+    text += KeyName(k);
   }
   return text;
 }
@@ -138,10 +171,9 @@ KeyBindings BindingsFrom(const std::vector<ListedKeys>& listed,
     const auto clash =
         std::find_if(l.keys.begin(), l.keys.end(), [&](int k) { return k != 0 && taken.count(k); });
     if (clash != l.keys.end()) {
-      problems.push_back(std::string(InfoOf(l.action).name) + ": " +
-                         plat::NameOfVirtualKey(*clash) + " is already the key of " +
-                         InfoOf(taken[*clash]).name + "; " + InfoOf(l.action).name +
-                         " keeps its default keys");
+      problems.push_back(std::string(InfoOf(l.action).name) + ": " + KeyName(*clash) +
+                         " is already the key of " + InfoOf(taken[*clash]).name + "; " +
+                         InfoOf(l.action).name + " keeps its default keys");
       continue;
     }
     mine = l.keys;

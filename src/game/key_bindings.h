@@ -61,8 +61,13 @@ class KeyBindings {
   std::array<ActionKeys, kActionCount> keys_;
 };
 
-// Reads "Up, W" (one or two SDL key names separated by a comma; empty for no key) into keys.
-// False with why when a name is unknown or there are more than two.
+// A key's name in the settings file: SDL's ("Up", "Left Shift"), but "Comma" for the comma key
+// and "Shift", "Ctrl" or "Alt" for either side's, so that every name reads back as its own key.
+// "" for a key with no name.
+std::string KeyName(int vk);
+// Reads "Up, W" (one or two key names as KeyName writes them or SDL knows them, any case,
+// separated by a comma; empty for no key) into keys. False with why when a name is unknown or
+// there are more than two.
 bool ParseActionKeys(const std::string& text, ActionKeys& keys, std::string& why);
 // The keys as the settings file writes them: "Up, W", "Up" or "".
 std::string FormatActionKeys(const ActionKeys& keys);

@@ -63,6 +63,7 @@ Settings Chosen() {
   s.volume = 0;
   s.keys.Bind(Action::Forward, {plat::vk::Up, plat::vk::W});
   s.keys.Bind(Action::Pause, {0, 0});
+  s.keys.Bind(Action::Back, {188, plat::vk::Shift});  // comma and either Shift: not SDL's names
   return s;
 }
 

@@ -1,9 +1,10 @@
 // The binding table: each key does one action, the player's latest choice wins, and key names
-// are SDL's both ways.
+// are SDL's both ways except where SDL's would not read back as the same key.
 #include "game/key_bindings.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/services/keymap.h"
 #include "platform/services/services.h"
 
 namespace gm {
@@ -46,7 +47,7 @@ TEST(KeyBindings, BindingAKeyTakesItFromTheActionThatHadIt) {
 
 TEST(KeyBindings, NamesAreSdlsBothWays) {
   struct Case {
-    const char* text;
+    std::string text;
     ActionKeys keys;
     const char* written;  // nullptr: refused
   };
@@ -58,10 +59,16 @@ TEST(KeyBindings, NamesAreSdlsBothWays) {
       {"Keypad 8", {104, 0}, "Keypad 8"},
       {"", {0, 0}, ""},
       {"W, W", {vk::W, 0}, "W"},
-      {"Up,", {}, nullptr},         // an empty name
-      {"Up, W, S", {}, nullptr},    // more than two
-      {"Hyperspace", {}, nullptr},  // SDL has no such key
-      {"Mute", {}, nullptr},        // SDL has it, the game reads no such key
+      {"comma, W", {188, vk::W}, "Comma, W"},  // SDL's "," is where the list splits
+      {"Shift", {vk::Shift, 0}, "Shift"},      // either side's; SDL would say "Left Shift"
+      {"ctrl, ALT", {vk::Control, vk::Alt}, "Ctrl, Alt"},
+      {"Right Alt", {165, 0}, "Right Alt"},
+      {"Up,", {}, nullptr},                   // an empty name
+      {",", {}, nullptr},                     // two empty names, not the comma key
+      {std::string("W\0X", 3), {}, nullptr},  // not "W": SDL would stop at the NUL
+      {"Up, W, S", {}, nullptr},              // more than two
+      {"Hyperspace", {}, nullptr},            // SDL has no such key
+      {"Mute", {}, nullptr},                  // SDL has it, the game reads no such key
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -74,6 +81,28 @@ TEST(KeyBindings, NamesAreSdlsBothWays) {
     }
     EXPECT_EQ(keys, c.keys);
     EXPECT_EQ(FormatActionKeys(keys), c.written);
+  }
+}
+
+TEST(KeyBindings, EveryKeyWithANameReadsBackAsItself) {
+  // Every code the key layer answers to: the generic ones key presses give (what the OPTIONS
+  // screen binds) and the sided modifiers that only names give. Alone and in either place of two.
+  for (int code = 1; code < 256; ++code) {
+    if (plat::ScancodesOfVirtualKey(code).empty()) continue;
+    SCOPED_TRACE(code);
+    if (KeyName(code).empty()) {  // cannot be written, so the OPTIONS screen does not take it
+      EXPECT_EQ(code, 226) << "only the extra key beside Left Shift has no SDL name";
+      continue;
+    }
+    const int other = code == vk::Up ? vk::Down : vk::Up;
+    for (const ActionKeys written :
+         {ActionKeys{code, 0}, ActionKeys{code, other}, ActionKeys{other, code}}) {
+      const std::string text = FormatActionKeys(written);
+      ActionKeys read{};
+      std::string why;
+      EXPECT_TRUE(ParseActionKeys(text, read, why)) << text << ": " << why;
+      EXPECT_EQ(read, written) << text;
+    }
   }
 }
 

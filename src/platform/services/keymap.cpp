@@ -120,7 +120,8 @@ const std::vector<int>& ScancodesOfVirtualKey(int vk) {
 }
 
 int VirtualKeyFromName(const std::string& name) {
-  if (name.empty()) return 0;
+  // SDL reads a C string: a name with a NUL inside would be read as the part before it.
+  if (name.empty() || name.find('\0') != std::string::npos) return 0;
   const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
   if (sc == SDL_SCANCODE_UNKNOWN) return 0;
   if (const int sided = SidedVirtualKey(sc)) return sided;

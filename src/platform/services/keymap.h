@@ -19,8 +19,9 @@ int SidedVirtualKey(int sdlScancode);
 const std::vector<int>& ScancodesOfVirtualKey(int vk);
 
 // The virtual-key code of a key named as SDL names its scancodes ("Up", "W", "PageUp", "Space",
-// "Escape", "Left Shift", "Keypad 5"; any case), or 0 for a name SDL does not know or a key the
-// game does not read. A left/right modifier gives its sided code (160 for "Left Shift").
+// "Escape", "Left Shift", "Keypad 5"; any case), or 0 for a name SDL does not know, a key the
+// game does not read, or a name holding a NUL byte (where SDL would stop reading). A left/right
+// modifier gives its sided code (160 for "Left Shift").
 int VirtualKeyFromName(const std::string& name);
 // SDL's name of the key behind a virtual-key code ("Up", "Left Shift"), or "" for none.
 std::string NameOfVirtualKey(int vk);

@@ -58,16 +58,9 @@ std::string EscapeValue(const std::string& raw) {
     return c >= 0x20 && c != 0x7F && c != '\\' && !edgeBlank;
   };
   std::string out;
+  // A tab is written \x09, as it always was; the reader takes \t too.
   AppendEscaped(out, raw, kept, [](std::string& to, unsigned char c) {
-    if (c == '\\') {
-      to += "\\\\";
-    } else if (c == '\n') {
-      to += "\\n";
-    } else if (c == '\r') {
-      to += "\\r";
-    } else {
-      AppendHexEscape(to, c);
-    }
+    if (c == '\t' || !AppendShortEscape(to, c)) AppendHexEscape(to, c);
   });
   return out;
 }

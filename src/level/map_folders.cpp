@@ -1,7 +1,9 @@
 #include "level/map_folders.h"
 
 #include <filesystem>
+#include <string_view>
 
+#include "platform/core/ascii.h"
 #include "platform/core/report.h"
 #include "platform/services/services.h"
 
@@ -28,9 +30,7 @@ std::string FindMapByName(const std::string& name, const std::string& playerFold
 
 bool IsMapFileName(const std::string& path) {
   if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext == ".mzr";
+  return plat::AsciiLowercase(std::string_view(path).substr(path.size() - 4)) == ".mzr";
 }
 
 }  // namespace gm

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/ascii.h"
 namespace gm {
 
 struct RandomMazeSize {
@@ -16,8 +17,8 @@ inline constexpr RandomMazeSize kRandomMazeSizes[] = {{"SMALL", 11}, {"MEDIUM", 
 inline constexpr int kRandomMazeSizeCount = 3;
 
 // The size index of a size name (any letter case), or nothing.
-inline std::optional<int> RandomMazeSizeNamed(std::string name) {
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+inline std::optional<int> RandomMazeSizeNamed(const std::string& given) {
+  const std::string name = plat::AsciiUppercase(given);
   for (int i = 0; i < kRandomMazeSizeCount; ++i)
     if (name == kRandomMazeSizes[i].name) return i;
   return std::nullopt;

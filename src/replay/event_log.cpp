@@ -18,30 +18,17 @@ std::string JsonString(const std::string& s) {
     return c >= 0x20 && c != '"' && c != '\\';
   };
   AppendEscaped(out, s, plain, [](std::string& to, unsigned char c) {
-    switch (c) {
-      case '"':
-        to += "\\\"";
-        break;
-      case '\\':
-        to += "\\\\";
-        break;
-      case '\n':
-        to += "\\n";
-        break;
-      case '\r':
-        to += "\\r";
-        break;
-      case '\t':
-        to += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          to += buf;
-        } else {
-          to += "\\ufffd";  // a byte that is not UTF-8 (a name or text from a hostile file)
-        }
+    if (c == '"') {
+      to += "\\\"";
+      return;
+    }
+    if (AppendShortEscape(to, c)) return;
+    if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      to += buf;
+    } else {
+      to += "\\ufffd";  // a byte that is not UTF-8 (a name or text from a hostile file)
     }
   });
   return out + "\"";

@@ -18,6 +18,27 @@ inline void AppendHexEscape(std::string& out, unsigned char byte) {
   out += kHex[byte & 15];
 }
 
+// Appends the backslash-letter escape of a backslash, tab, line feed or carriage return (\\, \t,
+// \n, \r) and says whether c was one of them.
+inline bool AppendShortEscape(std::string& out, unsigned char c) {
+  switch (c) {
+    case '\\':
+      out += "\\\\";
+      return true;
+    case '\t':
+      out += "\\t";
+      return true;
+    case '\n':
+      out += "\\n";
+      return true;
+    case '\r':
+      out += "\\r";
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Copies text to out one character at a time, a character being a well-formed UTF-8 sequence or
 // else a single byte: one that keep(character, offset) accepts is copied whole; any other, and
 // every byte that is not UTF-8, goes byte by byte to escape(out, byte).

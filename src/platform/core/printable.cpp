@@ -14,22 +14,7 @@ std::string Printable(std::string_view bytes, size_t maxBytes) {
     return ch.size() == 1 && c >= 0x20 && c < 0x7F && c != '\\';
   };
   AppendEscaped(out, bytes, printableAscii, [](std::string& to, unsigned char c) {
-    switch (c) {
-      case '\\':
-        to += "\\\\";
-        break;
-      case '\t':
-        to += "\\t";
-        break;
-      case '\n':
-        to += "\\n";
-        break;
-      case '\r':
-        to += "\\r";
-        break;
-      default:
-        AppendHexEscape(to, c);
-    }
+    if (!AppendShortEscape(to, c)) AppendHexEscape(to, c);
   });
   return cut ? out + "..." : out;
 }

@@ -7,7 +7,7 @@ namespace gm::forms {
 void Canvas::Resize(int w, int h) {
   width = std::max(w, 0);
   height = std::max(h, 0);
-  px.assign(size_t(width) * height, 0xFF000000u);
+  argb.assign(size_t(width) * height, 0xFF000000u);
 }
 
 namespace {
@@ -35,15 +35,15 @@ uint32_t BlendPixel(uint32_t dst, uint32_t src) {
 void Canvas::Fill(const Bounds& r, Color c) {
   const Bounds box = Intersect(r, Bounds{0, 0, width, height});
   for (int y = box.top; y < box.top + box.height; ++y) {
-    std::fill_n(px.begin() + size_t(y) * width + box.left, box.width, 0xFF000000u | c);
+    std::fill_n(argb.begin() + size_t(y) * width + box.left, box.width, 0xFF000000u | c);
   }
 }
 
-void Canvas::Blend(const uint32_t* argb, int w, int h, int x, int y, const Bounds& clip) {
+void Canvas::Blend(const uint32_t* picture, int w, int h, int x, int y, const Bounds& clip) {
   const Bounds box = Intersect(Intersect(clip, Bounds{0, 0, width, height}), Bounds{x, y, w, h});
   for (int row = box.top; row < box.top + box.height; ++row) {
-    const uint32_t* src = argb + size_t(row - y) * w + (box.left - x);
-    uint32_t* dst = px.data() + size_t(row) * width + box.left;
+    const uint32_t* src = picture + size_t(row - y) * w + (box.left - x);
+    uint32_t* dst = argb.data() + size_t(row) * width + box.left;
     for (int i = 0; i < box.width; ++i) dst[i] = BlendPixel(dst[i], src[i]);
   }
 }

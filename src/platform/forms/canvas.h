@@ -10,15 +10,13 @@
 
 namespace gm::forms {
 
-struct Canvas {
-  int width = 0, height = 0;
-  std::vector<uint32_t> px;  // 0xFFRRGGBB, top row first
-
+// A picture like any other (plat::Image), always opaque.
+struct Canvas : plat::Image {
   void Resize(int w, int h);
   // Fills r (clipped to the canvas) with an opaque colour.
   void Fill(const Bounds& r, Color c);
   // Blends 0xAARRGGBB pixels with their top-left at (x, y), clipped to clip and the canvas.
-  void Blend(const uint32_t* argb, int w, int h, int x, int y, const Bounds& clip);
+  void Blend(const uint32_t* picture, int w, int h, int x, int y, const Bounds& clip);
 };
 
 // The lines a label shows: its caption broken at explicit line breaks and, where a line is wider

@@ -101,7 +101,7 @@ void GlPainter::Draw(const Canvas& canvas, int x, int y, int width, int height) 
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  plat::TexImageArgb(canvas.width, canvas.height, canvas.px.data());
+  plat::TexImageArgb(canvas.width, canvas.height, canvas.argb.data());
   glBindVertexArray(vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }

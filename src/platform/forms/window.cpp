@@ -516,7 +516,7 @@ void Window::Paint() {
   SDL_Surface* target = SDL_GetWindowSurface(m.sdl);
   if (!target) return;
   SDL_Surface* source =
-      SDL_CreateRGBSurfaceWithFormatFrom(m.canvas.px.data(), m.canvas.width, m.canvas.height, 32,
+      SDL_CreateRGBSurfaceWithFormatFrom(m.canvas.argb.data(), m.canvas.width, m.canvas.height, 32,
                                          m.canvas.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!source) return;
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);

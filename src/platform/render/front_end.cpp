@@ -127,7 +127,7 @@ void FrontEnd::AddChunks(SceneCache& cache, const RenderParams& p, const Frustum
   for (auto& c : cache.Chunks()) {
     if (c.members.empty() || !c.boundsValid || !frustum.Intersects(c.min, c.max)) continue;
     const Vec3 d = Sub(BoxCentre(c.min, c.max), p.eye);
-    visible_.push_back({d.x * d.x + d.y * d.y + d.z * d.z, &c});
+    visible_.push_back({Dot(d, d), &c});
   }
   std::sort(visible_.begin(), visible_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -117,11 +117,7 @@ void Mesh::GetBox(Vec3& min, Vec3& max) const {
     return;
   }
   min = max = vertices_.front().position;
-  for (const auto& v : vertices_) {
-    const Vec3& p = v.position;
-    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-  }
+  for (const auto& v : vertices_) GrowBox(min, max, v.position, v.position);
 }
 
 }  // namespace gm::plat

@@ -1,6 +1,5 @@
 // Copying meshes into one mesh: another mesh as it is, or a frame's meshes (a mesh builder's
 // AddFrame).
-#include <cmath>
 #include <memory>
 
 #include "platform/scene/scene.h"
@@ -18,7 +17,7 @@ void CopyInto(Mesh& into, const Frame& frame, const Matrix4& toTarget) {
       MeshVertex v = mesh->GetVertex(i);
       v.position = toTarget.TransformPoint(v.position);
       Vec3 n = toTarget.TransformDirection(v.normal);
-      const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+      const float len = Length(n);
       v.normal = len > 0 ? Vec3{n.x / len, n.y / len, n.z / len} : Vec3{};
       into.AddVertex(v);
     }

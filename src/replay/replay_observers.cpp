@@ -72,7 +72,7 @@ void ReplayDriver::OnRoundStart() {
     EndPhase(phase_ == 0 ? stats_.splash : stats_.menu);
     framesAtRoundStart_ = stats_.frames;
   }
-  const LevelState& level = Level();
+  const LevelState& level = form_->State().level;
   coinsLeft_ = level.CoinsLeft;
   // What the menu chose: the map file, the textures and the ghosts' look.
   // A random maze: its size and seed, which --maze-seed and --maze-size play again.
@@ -89,7 +89,7 @@ void ReplayDriver::OnRoundStart() {
           .Int("transparent", level.TransparentGhosts ? 1 : 0));
   stats_.residentKbAtRound.push_back(ResidentKb());
   stats_.heapKbAtRound.push_back(HeapInUseKb());
-  const plat::FramePtr& scene = Level().SceneFrame;
+  const plat::FramePtr& scene = form_->State().level.SceneFrame;
   stats_.sceneObjectsAtRound.push_back(scene ? CountSceneObjects(*scene) : -1);
 }
 
@@ -122,7 +122,7 @@ void ReplayDriver::OnStep() {
   Mark(t, stats_.firstStepMs, stats_.lastStepMs);
   // One record per coin taken in this step, then the catch: the order in which the step tests
   // them.
-  const long long left = Level().CoinsLeft;
+  const long long left = form_->State().level.CoinsLeft;
   while (coinsLeft_ > left) {
     --coinsLeft_;
     Log(EventRecord(t, "coin").Int("left", coinsLeft_));
@@ -130,7 +130,7 @@ void ReplayDriver::OnStep() {
   coinsLeft_ = left;
   if (form_->Eaten) Log(EventRecord(t, "caught").Str("by", form_->EatenBy));
   if (!options_.trace) return;
-  const plat::FramePtr& scene = Level().SceneFrame;
+  const plat::FramePtr& scene = form_->State().level.SceneFrame;
   const Vector cam = form_->Engine().CameraFrame()->GetPosition(scene.get());
   Log(EventRecord(t, "step")
           .FloatArray("cam", {cam.x, cam.y, cam.z})
@@ -141,14 +141,14 @@ void ReplayDriver::OnStep() {
 
 void ReplayDriver::OnRoundOver() {
   // The level is complete when no coin is left, however that came (a map without coins too).
-  if (Level().CoinsLeft == 0) Log(EventRecord(Now(), "complete"));
+  if (form_->State().level.CoinsLeft == 0) Log(EventRecord(Now(), "complete"));
 }
 
 void ReplayDriver::OnTick() {
   ++stats_.ticks;
   Mark(Now(), stats_.firstTickMs, stats_.lastTickMs);
   if (!options_.trace) return;
-  const LevelState& level = Level();
+  const LevelState& level = form_->State().level;
   std::vector<std::pair<float, float>> ghosts;
   for (int slot = 0; slot < kGhostCount; ++slot) {
     const plat::FramePtr& ghost = level.GhostFrames[slot];

@@ -5,8 +5,8 @@
 # (P), while another window has the keyboard (which pauses, and the round stays paused when the
 # keyboard comes back, until P), and once a ghost has caught the player. A pause stops the step
 # clock and the ghost timer: keys walk nobody and the coins stop spinning. With
-# pause_on_focus_loss off, losing the keyboard lets the pointer go and the round goes on; the
-# keyboard coming back takes the pointer again.
+# pause_on_focus_loss off, losing the keyboard lets the pointer go (the mouse turns nothing) and
+# the round goes on; the keyboard coming back takes the pointer again.
 #
 # ghost_behind.mzr: a dead-end corridor, the player looking down it at two coins (they spin on
 # the ghost timer, low in the picture), the four ghosts shut in the cell behind the player (out
@@ -54,6 +54,11 @@ settled() {
   game_shot "$1"
   same_picture "$1-before" "$1"
 }
+# settle NAME WHAT: waits (a few tries) for the round to be settled.
+settle() {
+  for _ in 1 2 3 4 5 6; do settled "$1" && return 0; done
+  fail "$2"
+}
 # paused_shown NAME: the big white "PAUSED" across the middle of a game_shot.
 paused_shown() {
   local share
@@ -98,7 +103,7 @@ note "the pointer is captured in play, and the mouse turns the view"
 
 keys p
 wait_for 5 "P to let the pointer go" pointer_free
-wait_for 10 "the paused round to stand still (the coins spin on)" settled paused
+settle paused "the paused round does not stand still (the coins spin on)"
 paused_shown paused || fail "P does not show PAUSED"
 walk_back 0.5
 sleep 0.5
@@ -113,7 +118,7 @@ wait_for 5 "the pointer to go when another window takes the keyboard" pointer_fr
 sleep 0.3
 game_shot unfocused
 paused_shown unfocused || fail "losing the keyboard does not pause (no PAUSED)"
-wait_for 10 "the round paused by the focus loss to stand still (the coins spin on)" settled unfocused
+settle unfocused "the round paused by the focus loss does not stand still (the coins spin on)"
 find_windows
 take_focus "$game_id"
 wait_for 10 "the game window to have the keyboard back" game_has_focus
@@ -145,6 +150,16 @@ sleep 1
 game_shot going-2
 paused_shown going-2 && fail "the round paused on losing the keyboard with pause_on_focus_loss off"
 same_picture going-1 going-2 && fail "the round stood still on losing the keyboard with pause_on_focus_loss off"
+# The mouse, now over the game window, belongs to the window with the keyboard: no turn.
+find_windows
+read -r gw gh gx gy < <(geometry "$game_id")
+game_shot unfocused-view 45
+xdotool mousemove $((gx + gw / 2)) $((gy + gh / 2))
+sleep 0.2
+xdotool mousemove_relative -- 40 0
+sleep 0.5
+game_shot unfocused-moved 45
+same_picture unfocused-view unfocused-moved || fail "the mouse turns the view while another window has the keyboard"
 find_windows
 take_focus "$game_id"
 wait_for 10 "the pointer to be captured again when the keyboard comes back" pointer_grabbed

@@ -168,19 +168,35 @@ void FrontEnd::AddChunks(SceneCache& cache, const RenderParams& p, const Frustum
 void FrontEnd::KeepUnhidden(const SceneChunk& chunk, DrawCommand& cmd, DrawList& out) const {
   // A chunk's own faces hide others of it too (its occluders are in the buffer already: a
   // triangle's own polygon never lies nearer than the triangle, so it cannot hide it).
+  // Triangles are looked at in blocks of kBlock under one box first (a chunk of small ones, such
+  // as coins, costs a box each block where it is hidden).
+  constexpr int kBlock = 16;
   const size_t start = out.stream.size();
   int total = 0, kept = 0;
-  for (int k = 0; k < cmd.runs; ++k)
-    for (int v = cmd.firsts[k]; v + 3 <= cmd.firsts[k] + cmd.counts[k]; v += 3) {
-      ++total;
-      const GLVertex* t = chunk.vertices.data() + v;
-      const Vec3 corners[3] = {{t[0].position[0], t[0].position[1], t[0].position[2]},
-                               {t[1].position[0], t[1].position[1], t[1].position[2]},
-                               {t[2].position[0], t[2].position[1], t[2].position[2]}};
-      if (occlusion_.Hidden(corners, 3)) continue;
-      out.stream.insert(out.stream.end(), t, t + 3);
-      ++kept;
+  for (int k = 0; k < cmd.runs; ++k) {
+    const int end = cmd.firsts[k] + cmd.counts[k];
+    for (int block = cmd.firsts[k]; block + 3 <= end; block += 3 * kBlock) {
+      const int blockEnd = std::min(end, block + 3 * kBlock);
+      const int triangles = (blockEnd - block) / 3;
+      total += triangles;
+      const GLVertex* first = chunk.vertices.data() + block;
+      Vec3 min{first->position[0], first->position[1], first->position[2]}, max = min;
+      for (int v = block; v < blockEnd; ++v) {
+        const float* p = chunk.vertices[v].position;
+        GrowBox(min, max, {p[0], p[1], p[2]}, {p[0], p[1], p[2]});
+      }
+      if (occlusion_.Hidden(min, max)) continue;
+      for (int v = block; v + 3 <= blockEnd; v += 3) {
+        const GLVertex* t = chunk.vertices.data() + v;
+        const Vec3 corners[3] = {{t[0].position[0], t[0].position[1], t[0].position[2]},
+                                 {t[1].position[0], t[1].position[1], t[1].position[2]},
+                                 {t[2].position[0], t[2].position[1], t[2].position[2]}};
+        if (triangles > 1 && occlusion_.Hidden(corners, 3)) continue;
+        out.stream.insert(out.stream.end(), t, t + 3);
+        ++kept;
+      }
     }
+  }
   if (kept == total) {  // all of it: from the chunk's own buffer
     out.stream.resize(start);
     return;

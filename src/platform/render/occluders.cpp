@@ -36,7 +36,7 @@ class PlaneMerger {
       }
     }
     for (const auto& polygon : polygons_) {
-      if (polygon.empty()) continue;
+      if (polygon.empty() || Area(polygon) < kMinOccluderArea) continue;
       out.starts.push_back(static_cast<int>(out.points.size()));
       for (int id : polygon) out.points.push_back(vertices_[id]);
     }
@@ -76,6 +76,14 @@ class PlaneMerger {
     const double u1 = double{U(pb)} - U(pa), v1 = double{V(pb)} - V(pa);
     const double u2 = double{U(pc)} - U(pb), v2 = double{V(pc)} - V(pb);
     return orientation_ * (u1 * v2 - v1 * u2);
+  }
+  double Area(const Polygon& poly) const {
+    double twice = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const Vec3 &a = vertices_[poly[i]], &b = vertices_[poly[(i + 1) % poly.size()]];
+      twice += double{U(a)} * V(b) - double{U(b)} * V(a);
+    }
+    return std::fabs(twice) / 2;
   }
   double EdgeLength(int a, int b) const {
     return std::hypot(double{U(vertices_[b])} - U(vertices_[a]),
@@ -166,6 +174,7 @@ OccluderSet MakeOccluders(const std::vector<GLVertex>& triangles) {
       if (Coordinate(v[0], a) == Coordinate(v[1], a) && Coordinate(v[0], a) == Coordinate(v[2], a))
         axis = a;
     if (axis < 0) {
+      if (std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2 < kMinOccluderArea) continue;
       out.starts.push_back(static_cast<int>(out.points.size()));
       out.points.insert(out.points.end(), v, v + 3);
       continue;

@@ -18,6 +18,10 @@ struct OccluderSet {
   int Polygons() const { return starts.empty() ? 0 : static_cast<int>(starts.size()) - 1; }
 };
 
+// Polygons smaller than this (in square scene units) are left out: they hide too little for
+// the cost of drawing them into the occlusion buffer each frame (a coin's faces, say).
+inline constexpr double kMinOccluderArea = 64;
+
 // The occluders of a list of triangles (three vertices each).
 OccluderSet MakeOccluders(const std::vector<GLVertex>& triangles);
 

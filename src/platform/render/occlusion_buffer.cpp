@@ -150,9 +150,9 @@ void OcclusionBuffer::AddPolygon(const Vec3* points, int count) {
     float* cells = depth_.data() + static_cast<size_t>(row) * cols_;
     for (int col = first; col <= last; ++col) {
       const double x0 = col * kCell, x1 = std::min(x0 + kCell, static_cast<double>(width_));
-      // The farthest the polygon lies over the cell, rounded away from the eye.
-      const float d =
-          std::nextafter(static_cast<float>(rowDepth + (A > 0 ? A * x1 : A * x0)), kUncovered);
+      // The farthest the polygon lies over the cell (rounding to float moves it by far less
+      // than kDepthMargin).
+      const auto d = static_cast<float>(rowDepth + (A > 0 ? A * x1 : A * x0));
       if (d < cells[col]) cells[col] = d;
       anyCovered_ = true;
     }

@@ -48,16 +48,17 @@ OcclusionBuffer BufferOf(const std::vector<MeshPtr>& occluders) {
 
 TEST(Occluders, FacesThatShareWholeEdgesMergeIntoOneConvexPolygon) {
   // Three squares in a row facing the eye, the same three facing away, one square elsewhere.
-  const OccluderSet set = MakeOccluders(Triangles(
-      {Wall(0, 1, 0, 1, 10), Wall(1, 2, 0, 1, 10), Wall(2, 3, 0, 1, 10), Wall(0, 1, 0, 1, 10, true),
-       Wall(1, 2, 0, 1, 10, true), Wall(2, 3, 0, 1, 10, true), Wall(5, 6, 0, 1, 10)}));
+  const OccluderSet set = MakeOccluders(
+      Triangles({Wall(0, 10, 0, 10, 100), Wall(10, 20, 0, 10, 100), Wall(20, 30, 0, 10, 100),
+                 Wall(0, 10, 0, 10, 100, true), Wall(10, 20, 0, 10, 100, true),
+                 Wall(20, 30, 0, 10, 100, true), Wall(50, 60, 0, 10, 100)}));
   ASSERT_EQ(set.Polygons(), 3);
   for (int i = 0; i < set.Polygons(); ++i) EXPECT_EQ(set.starts[i + 1] - set.starts[i], 4);
-  // An L of squares is not convex: two polygons.
-  EXPECT_EQ(
-      MakeOccluders(Triangles({Wall(0, 1, 0, 1, 10), Wall(1, 2, 0, 1, 10), Wall(0, 1, 1, 2, 10)}))
-          .Polygons(),
-      2);
+  // An L of squares is not convex: two polygons. Small faces hide too little to be kept.
+  EXPECT_EQ(MakeOccluders(Triangles({Wall(0, 10, 0, 10, 100), Wall(10, 20, 0, 10, 100),
+                                     Wall(0, 10, 10, 20, 100), Wall(40, 45, 0, 5, 100)}))
+                .Polygons(),
+            2);
 }
 
 TEST(OcclusionBuffer, HidesOnlyWhatLiesBehindEverywhereItCouldShow) {
@@ -69,17 +70,17 @@ TEST(OcclusionBuffer, HidesOnlyWhatLiesBehindEverywhereItCouldShow) {
   } cases[] = {
       {"a box behind a wall", {Wall(-5, 5, -5, 5, 10)}, {-4, -4, 20}, {4, 4, 22}, true},
       {"a box behind the seam of two faces",
-       {Wall(-5, 0, -5, 5, 10), Wall(0, 5, -5, 5, 10)},
+       {Wall(-5, 0, -8, 8, 10), Wall(0, 5, -8, 8, 10)},
        {-1, -1, 20},
        {1, 1, 22},
        true},
       {"a box seen through a gap",
-       {Wall(-5, -0.5f, -5, 5, 10), Wall(0.5f, 5, -5, 5, 10)},
+       {Wall(-5, -0.5f, -8, 8, 10), Wall(0.5f, 5, -8, 8, 10)},
        {-1, -1, 20},
        {1, 1, 22},
        false},
       {"a box behind a gap narrower than a pixel",
-       {Wall(-5, -0.001f, -5, 5, 10), Wall(0.001f, 5, -5, 5, 10)},
+       {Wall(-5, -0.001f, -8, 8, 10), Wall(0.001f, 5, -8, 8, 10)},
        {-1, -1, 20},
        {1, 1, 22},
        false},

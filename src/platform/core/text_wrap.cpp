@@ -3,24 +3,22 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/core/utf8.h"
+
 namespace gm {
 
 namespace {
 
-bool StartsCharacter(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-}
-
 // How many characters the bytes hold.
 size_t Characters(std::string_view s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), StartsCharacter));
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), Utf8StartsCharacter));
 }
 
 // The bytes of the first n characters of s.
 size_t BytesOfCharacters(std::string_view s, size_t n) {
   size_t at = 0;
   for (size_t seen = 0; at < s.size(); ++at) {
-    if (StartsCharacter(s[at]) && seen++ == n) break;
+    if (Utf8StartsCharacter(s[at]) && seen++ == n) break;
   }
   return at;
 }

@@ -6,6 +6,11 @@
 
 namespace gm {
 
+// Whether byte c starts a character: it is no continuation byte (10xxxxxx) of a UTF-8 sequence.
+constexpr bool Utf8StartsCharacter(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
 // The length (1 to 4) of the well-formed UTF-8 sequence at s[i], or 0 when the bytes there are
 // not one: a stray continuation byte, a cut-off sequence, an overlong form, a surrogate or a code
 // point past U+10FFFF. i must be inside s.

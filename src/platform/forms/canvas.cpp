@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/utf8.h"
+
 namespace gm::forms {
 
 void Canvas::Resize(int w, int h) {
@@ -93,7 +95,7 @@ std::string FitOnOneLine(const std::string& caption, const Font& font, int width
   // The cut points: the start of every UTF-8 sequence (a byte that is not a continuation byte).
   std::vector<size_t> cuts;
   for (size_t i = 0; i < line.size(); ++i)
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) cuts.push_back(i);
+    if (Utf8StartsCharacter(line[i])) cuts.push_back(i);
   static const std::string kEllipsis = "\xE2\x80\xA6";
   // The longest prefix that fits with the ellipsis; widths grow with the prefix.
   size_t lo = 0, hi = cuts.size();  // cuts[lo] fits (the empty prefix always counts as fitting)

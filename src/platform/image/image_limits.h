@@ -19,6 +19,10 @@ inline uint16_t Le16(const unsigned char* p) {
 inline uint32_t Le32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+// PNG's are big-endian.
+inline uint32_t Be32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
 
 inline constexpr int64_t kMaxSide = 16384;
 // 128 MiB of ARGB pixels: 2^25 pixels (an 8K frame fits), and with the decoder's own surface

@@ -13,10 +13,6 @@ namespace gm::plat::image_detail {
 
 namespace {
 
-uint32_t Be32(const unsigned char* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
 // Channels of each colour type (0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA), with the
 // bit depths each allows; 0 channels: no such type.
 int Channels(unsigned colourType) {

@@ -86,20 +86,20 @@ void SettingsSession::ApplyTo(frmMain& form, bool windowSize, bool skipSplash, b
   form.skipSplash = skipSplash || current_.skipSplash;
   // The start-up sets the defaults just before it loads the menu: the remembered choices replace
   // them there, so the menu opens showing them.
-  form.LoadMenu = [this, load = form.LoadMenu] {
-    ApplyMenuChoices();
+  LevelState& level = form.State().level;
+  form.LoadMenu = [this, &level, load = form.LoadMenu] {
+    ApplyMenuChoices(level);
     menuOpen_ = true;
     if (load) load();
   };
-  form.CloseMenu = [this, close = form.CloseMenu] {
-    RememberMenuChoices();
+  form.CloseMenu = [this, &level, close = form.CloseMenu] {
+    RememberMenuChoices(level);
     menuOpen_ = false;
     if (close) close();
   };
 }
 
-void SettingsSession::ApplyMenuChoices() {
-  LevelState& level = Level();
+void SettingsSession::ApplyMenuChoices(LevelState& level) {
   const std::string mapPath = FindMapByName(current_.map, playerMaps_);
   if (!mapPath.empty()) {
     level.MapPath = mapPath;
@@ -127,11 +127,10 @@ void SettingsSession::RememberPlayerOptions() {
   current_.keys = Bindings();
 }
 
-void SettingsSession::RememberMenuChoices() {
+void SettingsSession::RememberMenuChoices(const LevelState& level) {
   // Every round start closes the menu; the choices are those the first one played with.
   // A map from elsewhere (the command line, a drop) is no name to look up in a later run: the
   // remembered one stays.
-  const LevelState& level = Level();
   const std::filesystem::path played(level.MapPath);
   if (FindMapByName(played.filename().string(), playerMaps_) == level.MapPath)
     current_.map = played.filename().string();
@@ -151,7 +150,7 @@ bool SettingsSession::Save(frmMain& form) {
   current_.fullScreen = form.Window().IsFullScreen();
   // A game that ends at the menu (QUIT, Esc, the window closed) keeps what was chosen there; before
   // the menu opened (the splash), the level's choices are not the player's yet.
-  if (menuOpen_) RememberMenuChoices();
+  if (menuOpen_) RememberMenuChoices(form.State().level);
   RememberPlayerOptions();
   if (state_ == SettingsFile::State::Unreadable) return true;  // said when it was read
   std::error_code ec;

@@ -9,7 +9,8 @@
 
 namespace gm {
 class frmMain;
-}
+struct LevelState;
+}  // namespace gm
 
 namespace gm::app {
 
@@ -34,11 +35,12 @@ class SettingsSession {
   bool Save(frmMain& form);
 
  private:
-  void ApplyMenuChoices();
+  // The remembered menu choices into the level's options (RememberMenuChoices takes them back).
+  void ApplyMenuChoices(LevelState& level);
   // The mouse, pause, volume, vsync, splash and key choices into the game's options, and back.
   void ApplyPlayerOptions() const;
   void RememberPlayerOptions();
-  void RememberMenuChoices();
+  void RememberMenuChoices(const LevelState& level);
 
   std::string path_;
   std::string playerMaps_;

@@ -29,7 +29,8 @@ std::array<forms::Label*, kActionCount> KeyRowsOf(forms::Window& window) {
 
 }  // namespace
 
-Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void()> cleanup)
+Form1::Form1(LevelState& level, std::function<void(const std::string&)> openMap,
+             std::function<void()> cleanup)
     : window_("Form1", kTitle, kClientWidth, kClientHeight),
       controlsAdded_(AddControls(window_)),
       Label1(MenuLabel(window_, "Label1")),
@@ -71,6 +72,7 @@ Form1::Form1(std::function<void(const std::string&)> openMap, std::function<void
       OptionsBack(MenuLabel(window_, "OptionsBack")),
       KeyRows(KeyRowsOf(window_)),
       KeysBack(MenuLabel(window_, "KeysBack")),
+      level_(level),
       openMap_(std::move(openMap)),
       cleanup_(std::move(cleanup)) {
   window_.backColor = kBackColor;
@@ -167,16 +169,16 @@ void Form1::Form_Load() {
     if (MapNames[i] == "Map1.mzr") MapIndex = CheckedInt16(i, "map index");
 
   // A map opened from outside is the one chosen.
-  if (!OpenedMap.empty()) Level().MapPath = MapPaths.at(size_t(AddMapFile(OpenedMap)));
+  if (!OpenedMap.empty()) level_.MapPath = MapPaths.at(size_t(AddMapFile(OpenedMap)));
   if (ChooseRandomMaze && RandomMazeIndex() >= 0)
-    Level().MapPath = MapPaths.at(size_t(RandomMazeIndex()));
+    level_.MapPath = MapPaths.at(size_t(RandomMazeIndex()));
   // A map remembered from an earlier run: the chooser starts at it. (With the default MapPath
   // this is Map1.mzr again.)
-  const std::string& mapPath = Level().MapPath;
+  const std::string& mapPath = level_.MapPath;
   for (size_t i = 0; i < MapPaths.size(); ++i)
     if (mapPath == MapPaths[i]) MapIndex = CheckedInt16(i, "map index");
   // The check box shows the option as it stands (checked by default).
-  Check1.value = Level().TransparentGhosts ? 1 : 0;
+  Check1.value = level_.TransparentGhosts ? 1 : 0;
 
   // The map's name: MapPath after the maps folder and its separator (a map from elsewhere: its
   // file name), cut before its first ".".

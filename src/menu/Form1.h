@@ -19,6 +19,8 @@
 
 namespace gm {
 
+struct LevelState;
+
 class Form1 {
   // First members: the controls below live in the window, added in their drawing order.
   forms::Window window_;
@@ -32,11 +34,12 @@ class Form1 {
   static constexpr forms::Color kWhite = forms::Rgb(255, 255, 255);
   static constexpr int kTextureCount = 15;
 
-  // openMap and cleanup are the game window's OpenMap and Cleanup. Builds every control; the
-  // window is not loaded. Loading it reads the menu's pictures from the application folder's
-  // Graphics/ui (a missing or damaged picture gives a plain stand-in: the menu still works),
-  // then runs Form_Load.
-  Form1(std::function<void(const std::string&)> openMap, std::function<void()> cleanup);
+  // level is the game's level state, whose options the menu shows and writes; openMap and cleanup
+  // are the game window's OpenMap and Cleanup. Builds every control; the window is not loaded.
+  // Loading it reads the menu's pictures from the application folder's Graphics/ui (a missing or
+  // damaged picture gives a plain stand-in: the menu still works), then runs Form_Load.
+  Form1(LevelState& level, std::function<void(const std::string&)> openMap,
+        std::function<void()> cleanup);
   ~Form1();
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
@@ -186,6 +189,7 @@ class Form1 {
   // main screen).
   void ClickCommandHere();
 
+  LevelState& level_;
   std::function<void(const std::string&)> openMap_;
   std::function<void()> cleanup_;
   std::vector<std::shared_ptr<plat::Image>> framed_;

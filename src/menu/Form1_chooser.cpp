@@ -12,7 +12,7 @@ void Form1::ShowMapAt(int16_t index) {
   Label1.caption = MapCaption(file);
   // The path names the file itself, not the name shown plus ".mzr": "Big.Maze.mzr" shows as
   // "Big" and "CAVE.MZR" as "CAVE", and PLAY must still open the file the player chose.
-  Level().MapPath = MapPaths.at(static_cast<size_t>(index));
+  level_.MapPath = MapPaths.at(static_cast<size_t>(index));
   ShowMapDetails();
 }
 
@@ -43,16 +43,16 @@ void Form1::StepTexture(int16_t& texture, int step, forms::PictureBox& box) {
 }
 
 void Form1::Label10_Click() {
-  StepTexture(Level().WallTexture, -1, Picture3);
+  StepTexture(level_.WallTexture, -1, Picture3);
 }
 void Form1::Label11_Click() {
-  StepTexture(Level().WallTexture, +1, Picture3);
+  StepTexture(level_.WallTexture, +1, Picture3);
 }
 void Form1::Label9_Click() {
-  StepTexture(Level().FloorTexture, -1, Picture1);
+  StepTexture(level_.FloorTexture, -1, Picture1);
 }
 void Form1::Label8_Click() {
-  StepTexture(Level().FloorTexture, +1, Picture1);
+  StepTexture(level_.FloorTexture, +1, Picture1);
 }
 
 }  // namespace gm

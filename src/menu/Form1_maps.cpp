@@ -43,7 +43,7 @@ void Form1::ListMaps() {
   }
   // RANDOM MAZE comes last, when the player has asked for it.
   if (Options().randomMazes || ChooseRandomMaze)
-    entries.push_back({kRandomMazeName, RandomMazePath(Level().RandomMazeSize)});
+    entries.push_back({kRandomMazeName, RandomMazePath(level_.RandomMazeSize)});
   MapNames.clear();
   MapPaths.clear();
   for (Entry& e : entries) {
@@ -86,15 +86,14 @@ void Form1::ChooseMapFile(const std::string& path) {
 void Form1::MazeSize_Click() {
   const int random = RandomMazeIndex();
   if (random < 0) return;
-  LevelState& level = Level();
-  level.RandomMazeSize = static_cast<int16_t>((level.RandomMazeSize + 1) % kRandomMazeSizeCount);
-  MapPaths[size_t(random)] = RandomMazePath(level.RandomMazeSize);
-  if (MapIndex == random) level.MapPath = MapPaths[size_t(random)];
+  level_.RandomMazeSize = static_cast<int16_t>((level_.RandomMazeSize + 1) % kRandomMazeSizeCount);
+  MapPaths[size_t(random)] = RandomMazePath(level_.RandomMazeSize);
+  if (MapIndex == random) level_.MapPath = MapPaths[size_t(random)];
   ShowMapDetails();
 }
 
 void Form1::ShowMapDetails() {
-  const std::string& mapPath = Level().MapPath;
+  const std::string& mapPath = level_.MapPath;
   const std::optional<int> size = RandomMazeSizeOf(mapPath);
   const bool shown = SelectScreenShown();
   MazeSize.visible = shown && size;

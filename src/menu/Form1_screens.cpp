@@ -9,7 +9,7 @@ namespace gm {
 
 void Form1::Label4_Click() {
   // Returns only if the game does: the round start closes this window.
-  if (openMap_) openMap_(Level().MapPath);
+  if (openMap_) openMap_(level_.MapPath);
 }
 
 void Form1::Label5_Click() {
@@ -21,10 +21,9 @@ void Form1::Label6_Click() {
   for (forms::Label* l : {&Label1, &Label2, &Label3, &Label7, &Label8, &Label9, &Label10, &Label11,
                           &Label12, &Label13, &Label14})
     l->visible = true;
-  const LevelState& level = Level();
-  Picture1.picture = FramedThumbnail(level.FloorTexture);
+  Picture1.picture = FramedThumbnail(level_.FloorTexture);
   Picture1.visible = true;
-  Picture3.picture = FramedThumbnail(level.WallTexture);
+  Picture3.picture = FramedThumbnail(level_.WallTexture);
   Picture3.visible = true;
   Check1.visible = true;
   // An arrow that leads past either end of the list is hidden; with no map at all both are.
@@ -50,7 +49,7 @@ void Form1::Label7_Click() {
 }
 
 void Form1::Check1_Click() {
-  Level().TransparentGhosts = Check1.value != 0;
+  level_.TransparentGhosts = Check1.value != 0;
 }
 
 std::vector<forms::Label*> Form1::MainScreenLabels() {

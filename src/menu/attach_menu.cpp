@@ -5,8 +5,9 @@
 namespace gm {
 
 std::shared_ptr<Form1> MakeMenuFor(frmMain& form) {
-  return std::make_shared<Form1>([&form](const std::string& mapPath) { form.OpenMap(mapPath); },
-                                 [&form] { form.Cleanup(); });
+  return std::make_shared<Form1>(
+      form.State().level, [&form](const std::string& mapPath) { form.OpenMap(mapPath); },
+      [&form] { form.Cleanup(); });
 }
 
 std::shared_ptr<Form1> AttachMenu(frmMain& form, const MenuSetup& setup) {
@@ -17,8 +18,8 @@ std::shared_ptr<Form1> AttachMenu(frmMain& form, const MenuSetup& setup) {
   menu->PlayAtOnce = setup.playAtOnce;
   menu->ChooseRandomMaze = setup.chooseRandomMaze;
   menu->bestTimeOf = setup.bestTimeOf;
-  form.LoadMenu = [menu, size = setup.randomMazeSize] {
-    if (size >= 0) Level().RandomMazeSize = static_cast<int16_t>(size);
+  form.LoadMenu = [menu, &level = form.State().level, size = setup.randomMazeSize] {
+    if (size >= 0) level.RandomMazeSize = static_cast<int16_t>(size);
     menu->Window().Load();
   };
   form.CloseMenu = [menu] { menu->Window().Unload(); };

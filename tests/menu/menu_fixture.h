@@ -62,8 +62,9 @@ class MenuTest : public ::testing::Test {
 
   // Makes the menu window and loads it (which shows it), as the game's start-up does.
   Form1& Open() {
-    menu = std::make_unique<Form1>([this](const std::string& path) { opened.push_back(path); },
-                                   [this] { ++cleanups; });
+    menu = std::make_unique<Form1>(
+        state.level, [this](const std::string& path) { opened.push_back(path); },
+        [this] { ++cleanups; });
     menu->Window().Load();
     return *menu;
   }

@@ -23,6 +23,7 @@ uint32_t Bits(float f) {
 // (the two other axes, in cyclic order: a triangle's turn there has its normal's sign).
 class PlaneMerger {
  public:
+  static constexpr size_t kMaxCorners = 32;
   PlaneMerger(int axis, double orientation) : axis_(axis), orientation_(orientation) {}
 
   void AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -131,7 +132,8 @@ class PlaneMerger {
       Polygon merged;
       for (size_t k = 0; k < poly.size(); ++k) merged.push_back(poly[(i + 1 + k) % poly.size()]);
       for (size_t k = 2; k < other.size(); ++k) merged.push_back(other[(j + k) % other.size()]);
-      if (!MakeConvex(merged)) continue;
+      // Bounded, so that a fan of many triangles costs no more than many small polygons.
+      if (merged.size() > kMaxCorners || !MakeConvex(merged)) continue;
       RemoveEdges(p);
       RemoveEdges(q);
       polygons_[p] = std::move(merged);

@@ -125,8 +125,9 @@ void OcclusionBuffer::AddPolygon(const Vec3* points, int count) {
     minY = std::min(minY, a[1]);
     maxY = std::max(maxY, a[1]);
   }
-  const int rowFirst = std::max(0, static_cast<int>(std::floor(minY / kCell)));
-  const int rowLast = std::min(rows_ - 1, static_cast<int>(std::floor(maxY / kCell)));
+  // Clamped before the conversion: a polygon may reach far beyond the window.
+  const int rowFirst = static_cast<int>(std::max(0.0, std::floor(minY / kCell)));
+  const int rowLast = static_cast<int>(std::min(rows_ - 1.0, std::floor(maxY / kCell)));
   for (int row = rowFirst; row <= rowLast; ++row) {
     const double y0 = row * kCell, y1 = std::min(y0 + kCell, static_cast<double>(height_));
     // The cells [x0, x1] x [y0, y1] wholly inside: left <= x0 and x1 <= right.
@@ -196,6 +197,7 @@ bool OcclusionBuffer::Hidden(const Vec3* points, int count) const {
     // A corner before the front plane (or behind the eye): the box may reach the eye.
     if (!(c.w > 0) || c.z + c.w < 0) return false;
     const double x = (c.x / c.w + 1) * 0.5 * width_, y = (c.y / c.w + 1) * 0.5 * height_;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(c.z / c.w)) return false;
     x0 = std::min(x0, x);
     x1 = std::max(x1, x);
     y0 = std::min(y0, y);
@@ -210,10 +212,10 @@ bool OcclusionBuffer::Hidden(const Vec3* points, int count) const {
                rowLast = std::floor((y1 + slack) / kCell);
   // Off the window: it covers no pixel.
   if (colLast < 0 || rowLast < 0 || colFirst >= cols_ || rowFirst >= rows_) return true;
-  const int c0 = std::max(0, static_cast<int>(colFirst)),
-            c1 = std::min(cols_ - 1, static_cast<int>(colLast));
-  const int r0 = std::max(0, static_cast<int>(rowFirst)),
-            r1 = std::min(rows_ - 1, static_cast<int>(rowLast));
+  const int c0 = static_cast<int>(std::max(0.0, colFirst)),
+            c1 = static_cast<int>(std::min(cols_ - 1.0, colLast));
+  const int r0 = static_cast<int>(std::max(0.0, rowFirst)),
+            r1 = static_cast<int>(std::min(rows_ - 1.0, rowLast));
   const double limit = near - kDepthMargin;
   // Tile by tile: a tile wholly nearer passes at once, another is checked cell by cell.
   for (int tileRow = r0 / kTile; tileRow <= r1 / kTile; ++tileRow) {

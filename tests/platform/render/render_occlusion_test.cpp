@@ -5,6 +5,8 @@
 // triangles of a chunk in view that its own faces hide.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/render/front_end.h"
@@ -59,6 +61,29 @@ TEST(Occluders, FacesThatShareWholeEdgesMergeIntoOneConvexPolygon) {
                                      Wall(0, 10, 10, 20, 100), Wall(40, 45, 0, 5, 100)}))
                 .Polygons(),
             2);
+}
+
+TEST(Occluders, AFanOfManyTrianglesAndHugeOrNonFiniteCornersAreHarmless) {
+  // A disc of 20,000 triangles in one plane: merged into bounded polygons, quickly.
+  auto disc = std::make_shared<Mesh>();
+  constexpr int kSegments = 20000;
+  disc->AddVertex({{0, 0, 100}, {}, 0, 0});
+  for (int s = 0; s <= kSegments; ++s) {
+    const float a = -6.2831853f * static_cast<float>(s) / kSegments;
+    disc->AddVertex({{1000 * std::cos(a), 1000 * std::sin(a), 100}, {}, 0, 0});
+  }
+  for (int s = 0; s < kSegments; ++s) disc->AddFaceIndexed({0, s + 1, s + 2});
+  const OccluderSet set = MakeOccluders(Triangles({disc}));
+  EXPECT_GT(set.Polygons(), 0);
+  for (int i = 0; i < set.Polygons(); ++i) EXPECT_LE(set.starts[i + 1] - set.starts[i], 32);
+  // Corners far beyond the window or not numbers: nothing is hidden that might show (UBSan:
+  // no float-to-integer overflow).
+  constexpr float kHuge = 1e30f, kInf = std::numeric_limits<float>::infinity();
+  OcclusionBuffer buffer = BufferOf({Wall(-kHuge, kHuge, -kHuge, kHuge, 10), disc});
+  EXPECT_TRUE(buffer.Hidden({-1, -1, 200}, {1, 1, 300}));
+  EXPECT_FALSE(buffer.Hidden({std::nanf(""), -1, 200}, {1, 1, 300}));
+  EXPECT_FALSE(buffer.Hidden({-kInf, -1, 200}, {1, 1, 300}));
+  EXPECT_FALSE(BufferOf({Wall(-kInf, kInf, -kInf, kInf, 10)}).Hidden({-1, -1, 200}, {1, 1, 300}));
 }
 
 TEST(OcclusionBuffer, HidesOnlyWhatLiesBehindEverywhereItCouldShow) {

@@ -8,13 +8,23 @@
 
 namespace gm::plat {
 
+namespace {
+
+// GHOSTMAZE_NO_OCCLUSION set to anything but nothing turns occlusion culling off.
+bool OcclusionWanted() {
+  const char* off = std::getenv("GHOSTMAZE_NO_OCCLUSION");
+  return off == nullptr || *off == 0;
+}
+
+}  // namespace
+
 GLDevice::GLDevice(GLWindowPtr window, std::shared_ptr<RenderSurface> surface, int32_t width,
                    int32_t height)
     : window_(std::move(window)),
       surface_(std::move(surface)),
       width_(width),
       height_(height),
-      occlusion_(std::getenv("GHOSTMAZE_NO_OCCLUSION") == nullptr) {}
+      occlusion_(OcclusionWanted()) {}
 
 void GLDevice::BindTarget(const char* operation) {
   if (surface_) {

@@ -64,7 +64,7 @@ class GLDevice : public Device {
   // second, counting-only pass of every frame.
   void SetSampleCounting(bool on) { countSamples_ = on; }
   bool sampleCounting() const { return countSamples_; }
-  // Leaving out what nearer chunks hide (on unless GHOSTMAZE_NO_OCCLUSION is set, for comparing
+  // Leaving out what nearer chunks hide (on unless GHOSTMAZE_NO_OCCLUSION is not empty, to compare
   // pictures with and without it): the same pixels either way.
   void SetOcclusionCulling(bool on) { occlusion_ = on; }
   bool occlusionCulling() const { return occlusion_; }

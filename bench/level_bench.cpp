@@ -72,7 +72,7 @@ Result MeasureInThisProcess(const std::string& appFolder, const std::string& map
   Result r;
   const auto start = std::chrono::steady_clock::now();
   try {
-    gm::LoadMap(mapPath);
+    gm::LoadMap(level, state.collisions, mapPath);
   } catch (const gm::Error& e) {
     r.error = e.what();
   }

@@ -34,15 +34,15 @@ World& TheWorld() {
   return *world;
 }
 
-void Play(gm::LevelState& level) {
-  gm::CreatePlayers(gm::Ghosts());
-  gm::CreateCoins();
+void Play(gm::LevelState& level, gm::GhostState& ghosts) {
+  gm::CreatePlayers(level, ghosts);
+  gm::CreateCoins(level);
   gm::GhostBoard board{level.MapSizeX, level.MapSizeZ, [&level](long ix, long iz) {
                          return gm::IsCellOpenToGhosts(level, ix, iz);
                        }};
   for (int t = 0; t < 60; ++t)
-    gm::EnemyTick(gm::Ghosts(), board, {&level.GhostFrames, level.SceneFrame.get()},
-                  level.CoinFrames, level.CoinCount);
+    gm::EnemyTick(ghosts, board, {&level.GhostFrames, level.SceneFrame.get()}, level.CoinFrames,
+                  level.CoinCount);
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     gm::plat::FieldReader reader(std::string(reinterpret_cast<const char*>(data), size),
                                  "fuzz.mzr");
-    gm::LoadMapFrom(reader);
-    Play(level);
+    gm::LoadMapFrom(level, state.collisions, reader);
+    Play(level, state.ghosts);
   } catch (const gm::Error& e) {
     // a clean failure is what a bad map must give
     gm::fuzz::RequirePrintableMessage(e.what());

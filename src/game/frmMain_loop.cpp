@@ -22,9 +22,9 @@ namespace gm {
 
 void frmMain::OpenMap(const std::string& mapPath) {
   if (const std::optional<int> size = RandomMazeSizeOf(mapPath))
-    LoadRandomMaze(*size, TheMazeSeeds().Take());
+    LoadRandomMaze(state_.level, state_.collisions, *size, TheMazeSeeds().Take());
   else
-    LoadMap(mapPath);
+    LoadMap(state_.level, state_.collisions, mapPath);
   Via();
 }
 
@@ -78,8 +78,8 @@ void frmMain::RoundStart() {
   dx.CameraFrame()->SetOrientation(scene, static_cast<float>(std::cos(double(Heading))), Pitch,
                                    static_cast<float>(std::sin(double(Heading))), 0, 1, 0);
   game.GameRunning = true;
-  CreatePlayers(state_.ghosts);
-  CreateCoins();
+  CreatePlayers(state_.level, state_.ghosts);
+  CreateCoins(state_.level);
   Playing = true;
   enemytimer.SetEnabled(true);
   PlayEffect(game.IntroSound, game.IntroSound3D);

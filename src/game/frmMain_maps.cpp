@@ -25,11 +25,12 @@ void frmMain::BuildNextMaze() {
   if (nextMap_.empty() && !randomSize) return;
   const std::string map = std::move(nextMap_);
   nextMap_.clear();
-  UnloadMaze();
+  UnloadMaze(state_.level, state_.collisions);
   if (!map.empty())
-    LoadMap(map);  // a bad map fails as it would from the menu, with the loader's message
+    LoadMap(state_.level, state_.collisions,
+            map);  // a bad map fails as it would from the menu, with the loader's message
   else
-    LoadRandomMaze(*randomSize, TheMazeSeeds().Take());
+    LoadRandomMaze(state_.level, state_.collisions, *randomSize, TheMazeSeeds().Take());
 }
 
 }  // namespace gm

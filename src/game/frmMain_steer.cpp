@@ -73,7 +73,7 @@ void frmMain::SteerPlayer() {
     EatenBy = GhostName(slot);
   }
 
-  CameraPos = CheckCollision(LastPos, CameraPos);
+  CameraPos = state_.collisions.CheckCollision(LastPos, CameraPos);
   camera.SetPosition(parent.get(), CameraPos.x, LastPos.y, CameraPos.z);
   camera.SetOrientation(parent.get(), static_cast<float>(std::cos(double(Heading))), Pitch,
                         static_cast<float>(std::sin(double(Heading))), 0, 1, 0);

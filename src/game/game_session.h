@@ -1,8 +1,9 @@
 // The game's state in one object: the collision table, the ghosts, the level and the game
 // window's own state. RunGame owns one for the run of the game and hands it to the game window
-// (whose State() the menu, the settings and the replay work on); code below the window (the level
-// builder, the ghosts' steps, the collision test) reaches its parts through Level(), Ghosts(),
-// TheCollisionTable() and Game(), which lead to the session that lives.
+// (whose State() the menu, the settings and the replay work on), which hands the parts to the code
+// below it (the level builder, the ghosts' steps, the collision test). Level(), Ghosts(),
+// TheCollisionTable() and Game() lead to the session that lives, for the tests and the collision
+// module's free functions.
 #pragma once
 
 #include "collision/modCollDetect.h"

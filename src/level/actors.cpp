@@ -24,8 +24,7 @@ const char* GhostName(int slot) {
   return slot >= 0 && slot < kGhostCount ? kGhostLooks[slot].name : "";
 }
 
-void CreatePlayers(GhostState& ghosts) {
-  LevelState& level = Level();
+void CreatePlayers(LevelState& level, GhostState& ghosts) {
   plat::Direct3DRM& rm = *level.D3DRM;
   const std::string meshPath = plat::AppPath("\\Ghost.x");
   for (int g = 0; g < kGhostCount; ++g) {
@@ -72,8 +71,7 @@ void CreatePlayers(GhostState& ghosts) {
   }
 }
 
-void CreateCoins() {
-  LevelState& level = Level();
+void CreateCoins(LevelState& level) {
   plat::Direct3DRM& rm = *level.D3DRM;
   level.CoinMaterial = rm.CreateMaterial(0);
   level.CoinMaterial->SetSpecular(0.45f, 0.45f, 0.45f);

@@ -1,7 +1,7 @@
 // The level's module-level state: the map as read, the maze's scene pieces, the ghosts and coins
 // of the current round, and the options the menu sets for the level builder. The game's
-// instance is part of the game's state, reached by Level(); the game window and the menu read
-// and write it by these names.
+// instance is part of the game's state, handed to the level builder and the menu by the game
+// window (and reached by Level()); they read and write it by these names.
 #pragma once
 
 #include <array>

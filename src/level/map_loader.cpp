@@ -76,15 +76,16 @@ constexpr FaceSegment kFaceSegments[5] = {{kSegmentAlongZ, 0, 0},
                                           {kSegmentAlongX, 0, 1},
                                           {kSegmentAlongZ, 1, 0}};
 
-void BuildCell(LevelState& level, const plat::FieldReader& r, int16_t ix, int16_t iz) {
+void BuildCell(LevelState& level, CollisionTable& collisions, const plat::FieldReader& r,
+               int16_t ix, int16_t iz) {
   const std::string& text = level.MapCells.at(ix, iz);
   level.CellFrames.at(ix, iz) = level.D3DRM->CreateFrame(level.SceneFrame);
   const plat::FramePtr& frame = level.CellFrames.at(ix, iz);
   const int16_t X0 = Edge(ix, r, ix, iz), Z0 = Edge(iz, r, ix, iz);
   const int16_t tiling = level.TextureTiling;
   if (text != "X") {
-    AddFloor(kCellSize, kCellSize, X0, 0, Z0, WallBitmapPath(level.FloorTexture, false), tiling,
-             tiling);
+    AddFloor(level, kCellSize, kCellSize, X0, 0, Z0, WallBitmapPath(level.FloorTexture, false),
+             tiling, tiling);
     frame->AddVisual(level.FloorMesh);
     return;
   }
@@ -94,26 +95,25 @@ void BuildCell(LevelState& level, const plat::FieldReader& r, int16_t ix, int16_
   const bool second = HasSecondWallBitmap(level.WallTexture);
   for (int16_t f = 1; f <= 4; ++f) {
     const bool useSecond = second && (f == 2 || f == 4);
-    AddWall(f, kCellSize, kCellSize, X0, 0, Z0, WallBitmapPath(level.WallTexture, useSecond),
+    AddWall(level, f, kCellSize, kCellSize, X0, 0, Z0, WallBitmapPath(level.WallTexture, useSecond),
             tiling, tiling);
     const FaceSegment& s = kFaceSegments[f];
     try {
-      AddCollision(s.alongX, kCellSize, X0 + kCellSize * s.dx, Z0 + kCellSize * s.dz);
+      collisions.AddCollision(s.alongX, kCellSize, X0 + kCellSize * s.dx, Z0 + kCellSize * s.dz);
     } catch (const OverflowError&) {
       throw MapError(CellText(r, ix, iz) +
                      ": the collision table is full (at most 32767 wall segments).");
     }
     frame->AddVisual(level.WallMeshes[f]);
   }
-  AddFloor(kCellSize, kCellSize, X0, kCellSize, Z0, WallBitmapPath(level.WallTexture, false),
+  AddFloor(level, kCellSize, kCellSize, X0, kCellSize, Z0, WallBitmapPath(level.WallTexture, false),
            tiling, tiling);
   frame->AddVisual(level.FloorMesh);
 }
 
 }  // namespace
 
-void LoadMapFrom(plat::FieldReader& reader) {
-  LevelState& level = Level();
+void LoadMapFrom(LevelState& level, CollisionTable& collisions, plat::FieldReader& reader) {
   MapFields in(reader);
   level.MapFileNumber = 1;
   level.MapFirstField = in.Int16();
@@ -149,7 +149,7 @@ void LoadMapFrom(plat::FieldReader& reader) {
     for (int16_t iz = 0; iz < level.MapSizeZ; ++iz) {
       level.MapCells.at(ix, iz) = in.Text();
       try {
-        BuildCell(level, reader, ix, iz);
+        BuildCell(level, collisions, reader, ix, iz);
       } catch (const MapError&) {
         throw;
       } catch (const Error& e) {
@@ -159,11 +159,10 @@ void LoadMapFrom(plat::FieldReader& reader) {
     in.Text();  // the field that closes every cell line
   }
   // Index the walls now, so the first steering step does not pay for it.
-  TheCollisionTable().BuildIndex();
+  collisions.BuildIndex();
 }
 
-void UnloadMaze() {
-  LevelState& level = Level();
+void UnloadMaze(LevelState& level, CollisionTable& collisions) {
   for (plat::FramePtr& frame : level.CellFrames.Slots()) {
     if (frame && level.SceneFrame) level.SceneFrame->DeleteChild(frame);
     frame.reset();
@@ -172,13 +171,13 @@ void UnloadMaze() {
   level.MapCells = {};
   for (plat::MeshPtr& mesh : level.WallMeshes) mesh.reset();
   level.FloorMesh.reset();
-  ResetCollisions();
+  collisions.Reset();
 }
 
-void LoadMap(const std::string& mapPath) {
-  Level().MapPath = mapPath;
+void LoadMap(LevelState& level, CollisionTable& collisions, const std::string& mapPath) {
+  level.MapPath = mapPath;
   plat::FieldReader reader = plat::FieldReader::Open(mapPath, kMapFileLimit);
-  LoadMapFrom(reader);
+  LoadMapFrom(level, collisions, reader);
 }
 
 }  // namespace gm

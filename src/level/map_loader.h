@@ -15,24 +15,27 @@ class FieldReader;
 
 namespace gm {
 
+class CollisionTable;
+struct LevelState;
+
 // The largest map that loads has 547 x 547 cells, about 300 000 fields; this leaves room for
 // 50 bytes a field. A larger file is refused before it is read.
 inline constexpr plat::FileLimit kMapFileLimit{uint64_t(16) << 20, "a map file"};
 
-// Loads the map file mapPath into Level() and the scene: MapPath = mapPath, then the header, the
-// cells and the pieces. Appends to the collision table. Throws gm::Error naming the file (and the
+// Loads the map file mapPath into level and its scene: MapPath = mapPath, then the header, the
+// cells and the pieces. Appends to collisions. Throws gm::Error naming the file (and the
 // cell, or the field counts) when the file cannot be opened, ends early, holds a header value
 // outside 16 bits or a negative size, is larger than kMapFileLimit or is not a regular file, a cell
 // overflows 16-bit scene coordinates, a bitmap cannot be loaded or the collision table overflows;
 // what was built before the failure stays.
-void LoadMap(const std::string& mapPath);
+void LoadMap(LevelState& level, CollisionTable& collisions, const std::string& mapPath);
 
 // The same from an open reader (tests and the fuzzer read from memory).
-void LoadMapFrom(plat::FieldReader& reader);
+void LoadMapFrom(LevelState& level, CollisionTable& collisions, plat::FieldReader& reader);
 
 // Takes the built maze out of the scene and empties the collision table and the map's grids, so
 // that another map can be built for the next round (a map dropped on the window, a new random
 // maze). The round's ghosts and coins are the round's own and must be gone already.
-void UnloadMaze();
+void UnloadMaze(LevelState& level, CollisionTable& collisions);
 
 }  // namespace gm

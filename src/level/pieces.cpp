@@ -28,9 +28,8 @@ std::array<Vec3, 4> WallCorners(int W, float SX, float SY, float X, float Y, flo
 
 }  // namespace
 
-void AddWall(int16_t W, float SX, float SY, float X, float Y, float Z, const std::string& Texture,
-             int16_t FU, int16_t FV) {
-  LevelState& level = Level();
+void AddWall(LevelState& level, int16_t W, float SX, float SY, float X, float Y, float Z,
+             const std::string& Texture, int16_t FU, int16_t FV) {
   if (W < 0 || W > 4) throw Error("AddWall: wall side " + std::to_string(W) + " is not 0 to 4");
   plat::Direct3DRM& rm = *level.D3DRM;
   level.WallMeshes[W] = rm.CreateMesh();
@@ -56,9 +55,8 @@ void AddWall(int16_t W, float SX, float SY, float X, float Y, float Z, const std
   mesh->SetMaterial(level.WallMaterial);
 }
 
-void AddFloor(float SX, float SY, float X, float Y, float Z, const std::string& Texture, int16_t FU,
-              int16_t FV) {
-  LevelState& level = Level();
+void AddFloor(LevelState& level, float SX, float SY, float X, float Y, float Z,
+              const std::string& Texture, int16_t FU, int16_t FV) {
   plat::Direct3DRM& rm = *level.D3DRM;
   level.FloorMesh = rm.CreateMesh();
   const plat::MeshPtr& mesh = level.FloorMesh;

@@ -48,14 +48,13 @@ MazeSeeds& TheMazeSeeds() {
   return seeds;
 }
 
-void LoadRandomMaze(int sizeIndex, uint32_t seed) {
+void LoadRandomMaze(LevelState& level, CollisionTable& collisions, int sizeIndex, uint32_t seed) {
   const RandomMazeSize& size = kRandomMazeSizes[sizeIndex];
-  LevelState& level = Level();
   level.MapPath = RandomMazePath(sizeIndex);
   level.RandomMazeSeed = seed;
   plat::FieldReader reader(mazegen::GenerateMazeMap(size.side, size.side, seed),
                            std::string("RANDOM MAZE ") + size.name + " " + std::to_string(seed));
-  LoadMapFrom(reader);
+  LoadMapFrom(level, collisions, reader);
 }
 
 }  // namespace gm

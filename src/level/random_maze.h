@@ -11,6 +11,9 @@
 
 namespace gm {
 
+class CollisionTable;
+struct LevelState;
+
 // MapPath of a random maze of size index ("random-maze:SMALL"): what PLAY hands to OpenMap.
 std::string RandomMazePath(int sizeIndex);
 // The size index a MapPath made by RandomMazePath names; nothing for a map file.
@@ -31,8 +34,8 @@ class MazeSeeds {
 };
 MazeSeeds& TheMazeSeeds();
 
-// Builds the random maze of size index sizeIndex from seed into Level() and the scene, as
+// Builds the random maze of size index sizeIndex from seed into level and its scene, as
 // LoadMap builds a map file; MapPath becomes RandomMazePath(sizeIndex) and RandomMazeSeed seed.
-void LoadRandomMaze(int sizeIndex, uint32_t seed);
+void LoadRandomMaze(LevelState& level, CollisionTable& collisions, int sizeIndex, uint32_t seed);
 
 }  // namespace gm

@@ -28,7 +28,7 @@ class SteeringTest : public ::testing::Test {
     game.DingSound = ding;
     game.EatenSound = eaten;
     game.CompleteSound = complete;
-    LoadMap(app.WriteMap("example.mzr", testing::kExampleMap));
+    LoadMap(level, state.collisions, app.WriteMap("example.mzr", testing::kExampleMap));
     form->RoundStart();
     GhostsFarAway();  // the example map's third ghost starts within reach of the player
   }

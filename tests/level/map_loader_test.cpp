@@ -48,7 +48,7 @@ std::string TextureFile(const plat::MeshPtr& m) {
 using LoaderTest = LevelTest;
 
 TEST_F(LoaderTest, ExampleMapBuildsBlocksSquaresSegmentsAndCoins) {
-  LoadMap(app.WriteMap("example.mzr", kExampleMap));
+  LoadMap(state.level, state.collisions, app.WriteMap("example.mzr", kExampleMap));
   const LevelState& level = Level();
   EXPECT_EQ(level.MapSizeX, 5);
   EXPECT_EQ(level.MapSizeZ, 6);
@@ -91,7 +91,7 @@ TEST_F(LoaderTest, ExampleMapBuildsBlocksSquaresSegmentsAndCoins) {
   EXPECT_EQ(top->GetVertex(0).position, (Vector{120, 60, 300}));
   EXPECT_EQ(top->GetVertex(2).position, (Vector{180, 60, 360}));
 
-  CreateCoins();
+  CreateCoins(state.level);
   ASSERT_EQ(level.CoinCount, 9);
   EXPECT_EQ(level.CoinsLeft, 9);
   const int order[9][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 4}, {3, 1}, {3, 2}, {3, 3}, {3, 4}};
@@ -102,7 +102,7 @@ TEST_F(LoaderTest, ExampleMapBuildsBlocksSquaresSegmentsAndCoins) {
   EXPECT_EQ(level.CoinFrames[1]->GetPosition(level.SceneFrame.get()), (Vector{90, 10, 90}));
 
   GhostState ghosts;
-  CreatePlayers(ghosts);
+  CreatePlayers(state.level, ghosts);
   EXPECT_EQ(level.GhostFrames[0]->GetPosition(level.SceneFrame.get()), (Vector{60, 2, 120}));
   EXPECT_EQ(level.GhostFrames[3]->GetPosition(level.SceneFrame.get()), (Vector{180, 2, 240}));
 }
@@ -133,7 +133,7 @@ TEST_F(LoaderTest, ReaderCases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetCollisions();
-    LoadMap(app.WriteMap("case.mzr", c.file));
+    LoadMap(state.level, state.collisions, app.WriteMap("case.mzr", c.file));
     const LevelState& level = Level();
     ASSERT_EQ(level.MapSizeX, static_cast<int>(c.cells.size()));
     for (size_t ix = 0; ix < c.cells.size(); ++ix)
@@ -141,7 +141,7 @@ TEST_F(LoaderTest, ReaderCases) {
         EXPECT_EQ(level.MapCells.at(ix, iz), c.cells[ix][iz]) << ix << ", " << iz;
     EXPECT_EQ(CountPieces().blocks, c.blocks);
     EXPECT_EQ(CollisionCount(), 4 * c.blocks);
-    CreateCoins();
+    CreateCoins(state.level);
     EXPECT_EQ(level.CoinCount, c.coins);
     EXPECT_EQ(level.CoinFrames.size(), static_cast<size_t>(c.coins + 1));
   }
@@ -189,7 +189,7 @@ TEST_F(LoaderTest, FailuresNameTheFileAndWhatWentWrong) {
     const std::string path =
         c.file.empty() ? app.Path() + "/Maps/missing.mzr" : app.WriteMap("short.mzr", c.file);
     try {
-      LoadMap(path);
+      LoadMap(state.level, state.collisions, path);
       ADD_FAILURE() << "loaded";
     } catch (const Error& e) {
       for (const std::string& s : c.says)
@@ -200,10 +200,12 @@ TEST_F(LoaderTest, FailuresNameTheFileAndWhatWentWrong) {
 
 TEST_F(LoaderTest, EdgeCellsThatFitLoad) {
   // A floor square at index 546 and a wall block at 545 still fit 16-bit coordinates.
-  LoadMap(app.WriteMap("edge.mzr", Header(1, 547) + Line(547, "-", "-")));
+  LoadMap(state.level, state.collisions,
+          app.WriteMap("edge.mzr", Header(1, 547) + Line(547, "-", "-")));
   EXPECT_EQ(Level().CellFrames.at(0, 546)->GetVisualCount(), 1);
   ResetCollisions();
-  LoadMap(app.WriteMap("edge.mzr", Header(1, 546) + Line(546, "-", "X")));
+  LoadMap(state.level, state.collisions,
+          app.WriteMap("edge.mzr", Header(1, 546) + Line(546, "-", "X")));
   EXPECT_EQ(CollisionRecords().back().StartX, 60);
   EXPECT_EQ(CollisionRecords().back().StartZ, 32700);
 }
@@ -212,7 +214,7 @@ TEST_F(LoaderTest, MissingBitmapFailsNamingItAndTheCell) {
   app.Remove("Graphics/wall9.bmp");
   Level().WallTexture = 9;
   try {
-    LoadMap(app.WriteMap("m.mzr", Header(1, 2) + "-,X,\n"));
+    LoadMap(state.level, state.collisions, app.WriteMap("m.mzr", Header(1, 2) + "-,X,\n"));
     ADD_FAILURE() << "loaded";
   } catch (const Error& e) {
     const std::string what = e.what();
@@ -240,7 +242,7 @@ TEST_F(LoaderTest, LyingHeaderNeverSizesTheGrids) {
     SCOPED_TRACE(c.name);
     ResetCollisions();
     try {
-      LoadMap(app.WriteMap("liar.mzr", c.file));
+      LoadMap(state.level, state.collisions, app.WriteMap("liar.mzr", c.file));
       ADD_FAILURE() << "loaded";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
@@ -251,7 +253,8 @@ TEST_F(LoaderTest, LyingHeaderNeverSizesTheGrids) {
   }
   // A grid with no cells to read may be as long as the header says: it costs one slot a line.
   ResetCollisions();
-  LoadMap(app.WriteMap("thin.mzr", Header(2000, 0) + Lines(2000, "\"\"\n")));
+  LoadMap(state.level, state.collisions,
+          app.WriteMap("thin.mzr", Header(2000, 0) + Lines(2000, "\"\"\n")));
   EXPECT_EQ(Level().MapCells.CountX(), 2001);
 }
 
@@ -272,7 +275,7 @@ TEST_F(LoaderTest, FoldersDevicesPipesAndHugeFilesAreRefusedBeforeReading) {
   };
   for (const auto& [file, says] : cases) {
     try {
-      LoadMap((maps / file).string());
+      LoadMap(state.level, state.collisions, (maps / file).string());
       ADD_FAILURE() << file << " loaded";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();

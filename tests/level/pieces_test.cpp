@@ -38,7 +38,7 @@ TEST_F(PiecesTest, WallFacesHaveTheirCornersFrontThenBackWithUprightTexture) {
   const std::string bitmap = WallBitmapPath(5, true);
   for (int16_t W = 1; W <= 4; ++W) {
     SCOPED_TRACE(W);
-    AddWall(W, 60, 30, X, Y, Z, bitmap, 2, 3);
+    AddWall(state.level, W, 60, 30, X, Y, Z, bitmap, 2, 3);
     const plat::MeshPtr mesh = Level().WallMeshes[W];
     ASSERT_EQ(mesh->GetFaceCount(), 1);
     ASSERT_EQ(mesh->GetVertexCount(), 8);
@@ -59,7 +59,7 @@ TEST_F(PiecesTest, WallFacesHaveTheirCornersFrontThenBackWithUprightTexture) {
 }
 
 TEST_F(PiecesTest, FloorSquareRunsClockwiseFromAboveWithoutMaterial) {
-  AddFloor(60, 60, 120, 60, 300, WallBitmapPath(3, false), 1, 1);
+  AddFloor(state.level, 60, 60, 120, 60, 300, WallBitmapPath(3, false), 1, 1);
   const plat::MeshPtr mesh = Level().FloorMesh;
   ASSERT_EQ(mesh->GetVertexCount(), 4);
   const Vector p[4] = {{120, 60, 300}, {120, 60, 360}, {180, 60, 360}, {180, 60, 300}};
@@ -86,7 +86,7 @@ TEST_F(PiecesTest, GhostsTakeSlotColoursOnBodyFacesOnlyAndStandScaledAndTurned) 
     SCOPED_TRACE(transparent);
     level.TransparentGhosts = transparent;
     GhostState ghosts;
-    CreatePlayers(ghosts);
+    CreatePlayers(state.level, ghosts);
     const plat::ColorRGBA colours[4] = {{1, 1, 0, 1}, {1, 0, 0, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}};
     for (int g = 0; g < 4; ++g) {
       const plat::Mesh& mesh = *level.GhostMeshes[g];
@@ -120,7 +120,7 @@ TEST_F(PiecesTest, GhostStartBeyond16BitsNamesTheFileTheGhostAndTheCell) {
   Level().GhostStartZ = {0, 0, 0, 3};
   GhostState ghosts;
   try {
-    CreatePlayers(ghosts);
+    CreatePlayers(state.level, ghosts);
     ADD_FAILURE() << "created";
   } catch (const OverflowError& e) {
     EXPECT_STREQ(e.what(),
@@ -133,7 +133,7 @@ TEST_F(PiecesTest, GhostStartBeyond16BitsNamesTheFileTheGhostAndTheCell) {
 TEST_F(PiecesTest, GhostMeshIsReadOnceAndCopiedForEachGhost) {
   plat::ScopedFailPoint secondLoad("LoadMesh", 1);
   GhostState ghosts;
-  CreatePlayers(ghosts);
+  CreatePlayers(state.level, ghosts);
   const LevelState& level = Level();
   for (int g = 1; g < 4; ++g) {
     ASSERT_NE(level.GhostMeshes[g], level.GhostMeshes[0]);
@@ -159,7 +159,7 @@ TEST_F(PiecesTest, CoinGeometryBeyondTheSceneBudgetStopsTheLoad) {
   level.MapCells = Grid<std::string>(80, 80);
   for (std::string& cell : level.MapCells.Slots()) cell = "O";
   try {
-    CreateCoins();
+    CreateCoins(state.level);
     ADD_FAILURE() << "created";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()).rfind(path + ": 6400 coins of 60000 vertices each are more "
@@ -173,12 +173,12 @@ TEST_F(PiecesTest, CoinGeometryBeyondTheSceneBudgetStopsTheLoad) {
   level.MapSizeX = level.MapSizeZ = 4;
   level.MapCells = Grid<std::string>(4, 4);
   for (std::string& cell : level.MapCells.Slots()) cell = "O";
-  CreateCoins();
+  CreateCoins(state.level);
   EXPECT_EQ(level.CoinCount, 16);
 }
 
 TEST_F(PiecesTest, CoinMeshIsYellowOnGreyMaterial) {
-  CreateCoins();
+  CreateCoins(state.level);
   const LevelState& level = Level();
   ASSERT_TRUE(level.CoinMesh);
   EXPECT_EQ(level.CoinMesh->GetMaterial(), level.CoinMaterial);

@@ -1,6 +1,6 @@
 // An object owned high up and reached far below it by a plain accessor: the game's state is
-// owned by the run of the game, while the level builder, the ghosts' steps and the collision
-// test reach their part of it through Level(), Ghosts() and TheCollisionTable(). The owner
+// owned by the run of the game, while the collision module's free functions and the tests reach
+// their part of it through Level(), Ghosts() and TheCollisionTable(). The owner
 // installs the object for a scope; when the scope ends, the one installed before is back, so a
 // test's fresh state never leaks into the next test.
 #pragma once

@@ -19,6 +19,10 @@ MIN_PSNR = 35.0
 # Screenshots taken in full screen have the size of the screen, which is the offscreen driver's
 # display on the desktop and the browser's screen on the web: only their events are compared.
 SCREEN_SIZED = {("fullscreen.txt", "full.png")}
+# Shots of a window that another lies over: the desktop reads the window's own pixels, the web's
+# one canvas shows what is on top (here the menu, opened over the game window in the script's
+# run without the splash setting its test gives it).
+COVERED = {("drop_maps.txt", "ring.png")}
 
 
 def psnr(a_path, b_path):
@@ -77,7 +81,7 @@ def main():
             if rel not in result["files"]:
                 continue
             a, b = os.path.join(native_dir, rel), os.path.join(web_dir, rel)
-            if (name, rel) in SCREEN_SIZED:
+            if (name, rel) in SCREEN_SIZED or (name, rel) in COVERED:
                 continue
             if rel.endswith(".png"):
                 value = psnr(a, b)

@@ -593,6 +593,9 @@ void Window::DrawableSize(int& w, int& h) const {
 
 void Window::InjectMouseMove(int x, int y) {
   if (!impl_->sdl) return;
+  // The pointer has moved, though SDL's own pointer state (which tells a still pointer) never
+  // learns of a synthetic move.
+  impl_->pointerStill = false;
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = SDL_GetWindowID(impl_->sdl);

@@ -18,9 +18,7 @@ from cdp import Browser, serve  # noqa: E402
 MIN_PSNR = 35.0
 # Screenshots taken in full screen have the size of the screen, which is the offscreen driver's
 # display on the desktop and the browser's screen on the web: only their events are compared.
-# The OPTIONS screen's shots after its full-screen row was clicked are of that kind too.
-SCREEN_SIZED = {("fullscreen.txt", "full.png"), ("options_choose.txt", "options_after.png"),
-                ("options_choose.txt", "keys_waiting.png"), ("options_choose.txt", "keys.png")}
+SCREEN_SIZED = {("fullscreen.txt", "full.png")}
 # Shots of a window that another lies over: the desktop reads the window's own pixels, the web's
 # one canvas shows what is on top (here the menu, opened over the game window in the script's
 # run without the splash setting its test gives it).

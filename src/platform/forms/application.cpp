@@ -55,6 +55,14 @@ void QueryUnload(Window* w) {
 struct EventDispatch {
   static Window::Impl& ImplOf(Window* w) { return *w->impl_; }
 
+  // The window whose own native window (the one canvas) the others draw on, or null when it
+  // has gone and the others still share it.
+  static Window* CanvasMaker(uint32_t sdlId) {
+    for (Window* l : detail::LoadedWindows())
+      if (!ImplOf(l).sharesNative && SDL_GetWindowID(ImplOf(l).sdl) == sdlId) return l;
+    return nullptr;
+  }
+
   static void WindowEvent(const SDL_WindowEvent& e) {
     Window* w = detail::WindowFromSdlId(e.windowID);
     if (!w) return;
@@ -63,13 +71,19 @@ struct EventDispatch {
       case SDL_WINDOWEVENT_CLOSE:
         QueryUnload(w);
         break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // The size is the native window's: on the one canvas, that of the window that made it,
+        // whichever window is on top there.
+        Window* sized = kOneCanvas ? CanvasMaker(e.windowID) : w;
+        if (!sized) break;
+        Window::Impl& s = ImplOf(sized);
         if (e.data1 > 0 && e.data2 > 0 &&
-            (e.data1 != m.width || e.data2 != m.height || m.sizeReportDue)) {
-          m.sizeReportDue = false;
-          w->TakeClientSize(e.data1, e.data2);
+            (e.data1 != s.width || e.data2 != s.height || s.sizeReportDue)) {
+          s.sizeReportDue = false;
+          sized->TakeClientSize(e.data1, e.data2);
         }
         break;
+      }
       case SDL_WINDOWEVENT_EXPOSED:
         m.needsPaint = true;
         break;

@@ -308,6 +308,8 @@ class Window {
   void UnloadFromSharedNative();
   // The window has taken a new client size: it repaints and raises onResize.
   void TakeClientSize(int w, int h);
+  // A window drawing on another's canvas sits centred on it at the canvas's size now.
+  void CentreOnCanvas(int canvasWidth, int canvasHeight);
   // Switches the native window to or from full screen; false when the desktop refuses.
   bool SwitchNativeFullScreen(bool on);
   // Full screen without a window manager: the window covers its display itself.

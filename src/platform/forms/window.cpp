@@ -139,8 +139,7 @@ void Window::Load() {
     impl_->sharesNative = true;
     int cw = 0, ch = 0;
     SDL_GetWindowSize(shared.sdl, &cw, &ch);
-    impl_->originX = (cw - impl_->width) / 2;
-    impl_->originY = (ch - impl_->height) / 2;
+    CentreOnCanvas(cw, ch);
     FinishLoad();
     return;
   }
@@ -308,7 +307,19 @@ void Window::TakeClientSize(int w, int h) {
   impl_->width = w;
   impl_->height = h;
   impl_->needsPaint = true;
+  // The window that made the one canvas has its size: the others on it follow (the menu stays
+  // in the middle when the game window goes full screen under it).
+  if (kOneCanvas && !impl_->sharesNative)
+    for (Window* other : detail::LoadedWindows())
+      if (other->impl_->sharesNative && other->impl_->sdl == impl_->sdl)
+        other->CentreOnCanvas(w, h);
   if (onResize) onResize();
+}
+
+void Window::CentreOnCanvas(int canvasWidth, int canvasHeight) {
+  impl_->originX = (canvasWidth - impl_->width) / 2;
+  impl_->originY = (canvasHeight - impl_->height) / 2;
+  impl_->needsPaint = true;
 }
 
 void Window::SetFullScreen(bool on) {

@@ -90,6 +90,10 @@ Form1::Form1(LevelState& level, std::function<void(const std::string&)> openMap,
     if (key == captureStartKey_) captureStartKey_ = 0;
   };
   window_.onDropFile = [this](const std::string& path) { ChooseMapFile(path); };
+  // F11 or Alt+Enter on the menu switches the game window: its row says so at once.
+  window_.onOwnerFullScreenChange = [this] {
+    if (OptionsScreenShown()) ShowOptionCaptions();
+  };
   forms::Application::Instance().RegisterTimer(&playAtOnce_);
   playAtOnce_.interval = 1;
   playAtOnce_.onTimer = [this] {

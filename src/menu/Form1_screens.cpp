@@ -72,7 +72,6 @@ void Form1::CommandLabel_MouseMove(forms::Label& label) {
   for (forms::Label* l : HoverGroupOf(label))
     l->foreColor = l == &label ? kHoverColor : IdleColor();
   if (SelectScreenShown()) Check1.foreColor = CheckBoxInk();
-  if (OptionsScreenShown()) ShowOptionCaptions();  // F11 may have switched full screen
 }
 
 void Form1::Check1_MouseMove() {

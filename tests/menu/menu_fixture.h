@@ -60,11 +60,13 @@ class MenuTest : public ::testing::Test {
     for (const char* name : names) app.WriteMap(name, kExampleMap);
   }
 
-  // Makes the menu window and loads it (which shows it), as the game's start-up does.
-  Form1& Open() {
+  // Makes the menu window and loads it (which shows it), as the game's start-up does; owner
+  // stands for the game window.
+  Form1& Open(forms::Window* owner = nullptr) {
     menu = std::make_unique<Form1>(
         state.level, [this](const std::string& path) { opened.push_back(path); },
         [this] { ++cleanups; });
+    menu->Window().owner = owner;
     menu->Window().Load();
     return *menu;
   }

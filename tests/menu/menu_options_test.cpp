@@ -129,6 +129,31 @@ TEST_F(MenuOptionsTest, RowsFlipAndStepTheGamesOptionsWithinTheirLimits) {
   EXPECT_EQ(f.SensitivityRow.caption, "MOUSE SENSITIVITY: 100");
 }
 
+TEST_F(MenuOptionsTest, TheFullScreenRowFollowsTheGameWindowAtOnce) {
+  // The switch keys pressed on the menu never reach it: the game window tells it.
+  forms::Window game("frmMain", "Game", 320, 240);
+  game.fullScreenKeys = true;
+  game.Show();
+  Form1& f = Open(&game);
+  Click(f.OptionsCommand);
+  EXPECT_EQ(f.FullScreenRow.caption, "FULL SCREEN: OFF");
+  const std::vector<int> presses[] = {{vk::F11}, {vk::Alt, vk::Return}, {vk::F11}};
+  bool full = false;
+  for (const std::vector<int>& keys : presses) {
+    SCOPED_TRACE(keys.size() == 1 ? "F11" : "Alt+Enter");
+    for (int key : keys) f.Window().InjectKey(key, true);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) f.Window().InjectKey(*key, false);
+    forms::DoEvents();
+    full = !full;
+    EXPECT_EQ(game.IsFullScreen(), full);
+    EXPECT_EQ(f.FullScreenRow.caption, full ? "FULL SCREEN: ON" : "FULL SCREEN: OFF");
+  }
+  Click(f.FullScreenRow);  // the row itself, as before
+  EXPECT_FALSE(game.IsFullScreen());
+  EXPECT_EQ(f.FullScreenRow.caption, "FULL SCREEN: OFF");
+  menu.reset();  // before the game window it is owned by
+}
+
 TEST_F(MenuOptionsTest, TheKeysWalkTheOptionsRowsAndEnterFlipsOne) {
   Form1& f = Open();
   // Down to OPTIONS (the fourth command), Enter; then the first row, Enter.

@@ -204,6 +204,9 @@ class Window {
   // With fullScreenKeys: the keys (virtual-key codes, pressed with no modifier) that switch in
   // F11's place, the player's choice; unset, F11. Alt+Enter switches either way.
   std::function<bool(int vk)> isFullScreenKey;
+  // Raised in a window whose owner has switched to or from full screen (by SetFullScreen or the
+  // full-screen keys): a dialog that shows its owner's state shows it anew at once.
+  std::function<void()> onOwnerFullScreenChange;
   // The picture the desktop shows for the window (title bar, task switcher); null: the default.
   void SetIcon(std::shared_ptr<plat::Image> icon);
   // Read by Load: a window with an owner stays above it and has no taskbar entry of its own
@@ -312,6 +315,8 @@ class Window {
   void CentreOnCanvas(int canvasWidth, int canvasHeight);
   // Switches the native window to or from full screen; false when the desktop refuses.
   bool SwitchNativeFullScreen(bool on);
+  // Raises onOwnerFullScreenChange in the loaded windows this one owns.
+  void TellOwnedWindowsOfFullScreen();
   // Full screen without a window manager: the window covers its display itself.
   bool CoverDisplay(bool on);
   // Raises the native window and gives it the desktop's keyboard focus.

@@ -330,7 +330,10 @@ void Window::SetFullScreen(bool on) {
     m.windowedHeight = m.height;
   }
   m.fullScreen = on;
-  if (!m.sdl) return;  // Load opens the window as chosen
+  if (!m.sdl) {  // Load opens the window as chosen
+    TellOwnedWindowsOfFullScreen();
+    return;
+  }
   if (!SwitchNativeFullScreen(on)) {
     m.fullScreen = !on;  // the desktop refused: the window stays as it was
     return;
@@ -341,6 +344,12 @@ void Window::SetFullScreen(bool on) {
   int w = 0, h = 0;
   SDL_GetWindowSize(m.sdl, &w, &h);
   if (w > 0 && h > 0 && (w != m.width || h != m.height)) TakeClientSize(w, h);
+  TellOwnedWindowsOfFullScreen();
+}
+
+void Window::TellOwnedWindowsOfFullScreen() {
+  for (Window* owned : detail::LoadedWindows())
+    if (owned->owner == this && owned->onOwnerFullScreenChange) owned->onOwnerFullScreenChange();
 }
 
 // Without a window manager that does full screen nobody answers SDL's request (SDL then only

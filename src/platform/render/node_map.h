@@ -25,6 +25,12 @@ class NodeMap {
     }
   }
 
+  // Asks for the slot where a look-up of key starts (a walk over many keys scattered in memory
+  // finds them in the cache by the time it gets there).
+  void PrefetchSlot(const Key* key) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(key)]);
+  }
+
   // The node of key, made when there was none (added says so).
   Node& Get(const Key* key, bool& added) {
     if ((size_ + 1) * 4 > slots_.size() * 3) Grow(size_ + 1);

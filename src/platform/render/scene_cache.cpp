@@ -19,6 +19,15 @@ bool MeshesChanged(const SceneNode& n) {
   return false;
 }
 
+// How far ahead of the child log's replay its entries' slots and nodes are asked for.
+constexpr uint64_t kSlotsAhead = 48, kNodesAhead = 24;
+
+// Asks for the line that holds the fields the replay of a turn reads and writes.
+void PrefetchNode(const SceneNode* n) {
+  if (!n) return;
+  __builtin_prefetch(n, 1);
+}
+
 }  // namespace
 
 SceneCache::SceneCache(const FramePtr& root) : root_(root) {}
@@ -92,7 +101,12 @@ void SceneCache::SyncChildren(SceneNode& n, const Frame& f, bool moved) {
     // same child removed and added again) ends as the frame's children are now. Only children
     // still there are read: a removed one may no longer exist.
     std::vector<const Frame*> touched;
-    for (uint64_t i = n.logRead; i < log.End(); ++i) {
+    const uint64_t end = log.End();
+    for (uint64_t i = n.logRead; i < end; ++i) {
+      // A map's worth of turning coins logs one entry each, their nodes scattered in memory:
+      // ask for the slots and then the nodes of the entries ahead while this one is read.
+      if (i + kSlotsAhead < end) n.children.PrefetchSlot(log.At(i + kSlotsAhead).frame);
+      if (i + kNodesAhead < end) PrefetchNode(n.children.Find(log.At(i + kNodesAhead).frame));
       const ChildLog::Entry& e = log.At(i);
       SceneNode* found = n.children.Find(e.frame);
       if (e.kind == ChildLog::Kind::Removed) {

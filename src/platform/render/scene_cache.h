@@ -24,9 +24,15 @@
 
 namespace gm::plat {
 
-struct SceneNode {
+// The fields a pass reads of every turning frame come first, in one cache line (a map's worth of
+// coins is synced from nodes scattered in memory).
+struct alignas(64) SceneNode {
   const Frame* frame = nullptr;
   uint64_t stamp = 0, subtreeStamp = 0;
+  uint64_t visitPass = 0;  // the pass that last synced this node
+  uint64_t lastChange = 0;
+  bool turnPending = false;  // the frame turned in place since world was read
+  bool hasGeometry = false, translucent = false, dynamic = false;
   Matrix4 world;
   float alpha = -1;  // the alpha override in effect here; -1: none
   std::vector<MeshPtr> meshes;
@@ -35,20 +41,16 @@ struct SceneNode {
   NodeMap<Frame, SceneNode> children;
   uint64_t logRead = 0;        // how far the frame's child log has been replayed
   bool childrenKnown = false;  // false: the children are compared in full on the next pass
-  uint64_t visitPass = 0;      // the pass that last synced this node
   uint64_t compareMark = 0;    // the last full comparison of its parent's children that saw it
   Vec3 min{0, 0, 0}, max{0, 0, 0};
   // A box that holds the meshes however the frame turns about its origin (culls a frame that
   // turned since min and max were measured).
   Vec3 reachMin{0, 0, 0}, reachMax{0, 0, 0};
   const Matrix4* parentWorld = nullptr;  // the parent node's world (the root's: the cache's)
-  bool turnPending = false;              // the frame turned in place since world was read
-  bool hasGeometry = false, translucent = false, dynamic = false;
-  int chunk = -1;                // the chunk it is merged into
-  int slot = -1;                 // its index in the chunk's members or in the dynamic list
-  int lightSlot = -1;            // its index in the light list
+  int chunk = -1;                        // the chunk it is merged into
+  int slot = -1;                         // its index in the chunk's members or in the dynamic list
+  int lightSlot = -1;                    // its index in the light list
   int cell = -1, cellSlot = -1;  // dynamic nodes: their cell of the dynamic grid, index in it
-  uint64_t lastChange = 0;
   std::unique_ptr<WorldGeometry> geometry;  // dynamic nodes: world-space triangles
 };
 

@@ -1,10 +1,10 @@
 #include "game/key_bindings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <map>
 
+#include "platform/core/ascii.h"
 #include "platform/core/printable.h"
 #include "platform/services/keymap.h"
 #include "platform/services/services.h"
@@ -47,19 +47,10 @@ struct KeyAlias {
 constexpr KeyAlias kKeyAliases[] = {
     {188, "Comma"}, {vk::Shift, "Shift"}, {vk::Control, "Ctrl"}, {vk::Alt, "Alt"}};
 
-bool SameLetters(const std::string& a, const char* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && b[i] == '\0';
-}
-
 // The code of a key named as the file names it, or 0.
 int KeyNamed(const std::string& name) {
   for (const KeyAlias& alias : kKeyAliases)
-    if (SameLetters(name, alias.name)) return alias.vk;
+    if (plat::AsciiLowercase(name) == plat::AsciiLowercase(alias.name)) return alias.vk;
   return plat::VirtualKeyFromName(name);
 }
 

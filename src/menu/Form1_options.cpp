@@ -2,11 +2,11 @@
 // one row an action that takes the next key pressed. Every change is made in the game's options
 // (Options(), Bindings()) at once; the settings file keeps them when the game ends.
 #include <algorithm>
-#include <cctype>
 
 #include "game/player_options.h"
 #include "menu/Form1.h"
 #include "menu/menu_layout.h"
+#include "platform/core/ascii.h"
 #include "platform/services/keymap.h"
 #include "platform/services/services.h"
 
@@ -22,9 +22,8 @@ std::string OnOff(bool on) {
 
 // "ghost_turn_left" as the keys screen shows it: "GHOST TURN LEFT".
 std::string ActionCaption(Action a) {
-  std::string caption = InfoOf(a).name;
-  for (char& c : caption)
-    c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string caption = plat::AsciiUppercase(InfoOf(a).name);
+  std::replace(caption.begin(), caption.end(), '_', ' ');
   return caption;
 }
 
@@ -155,7 +154,7 @@ void Form1::CaptureKey(int KeyCode) {
   // name cannot be written to the settings file, so it waits on.
   if (KeyCode == plat::vk::Escape || KeyCode == plat::vk::PadB || KeyCode == plat::vk::PadStart) {
     capturing_.reset();
-  } else if (!plat::NameOfVirtualKey(KeyCode).empty()) {
+  } else if (!KeyName(KeyCode).empty()) {
     Bindings().Bind(action, {KeyCode, 0});
     capturing_.reset();
   }
